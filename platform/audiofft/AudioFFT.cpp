@@ -1,0 +1,18 @@
+#include "audiofft/AudioFFT.h"
+
+#include "audiofft/FFTWFFT.h"
+
+namespace audiofft
+{
+
+AudioFFT::AudioFFT() : mImpl(std::make_unique<FFTWFFT>()) {}
+
+AudioFFT::~AudioFFT() = default;
+
+void AudioFFT::init(size_t size) { mImpl->init(size); }
+
+void AudioFFT::fft(const float* data, float* re, float* im) { mImpl->fft(data, re, im); }
+
+void AudioFFT::ifft(float* data, const float* re, const float* im) { mImpl->ifft(data, re, im); }
+
+} // namespace audiofft

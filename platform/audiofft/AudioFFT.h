@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace audiofft
+{
+
+class FFTWFFT;
+
+// Real FFT of a power-of-two size N.
+//  - fft:  N real samples -> N/2+1 bins in separate real and imaginary arrays, unscaled:
+//          X[k] = sum x[n] e^(-2 pi i k n / N); the imaginary parts of bins 0 and N/2 are 0.
+//  - ifft: N/2+1 bins -> N real samples, the exact inverse of fft (the 1/N factor included).
+// init() may allocate and plan; fft() and ifft() allocate nothing and take no lock.
+class AudioFFT
+{
+public:
+  AudioFFT();
+  ~AudioFFT();
+
+  AudioFFT(const AudioFFT&) = delete;
+  AudioFFT& operator=(const AudioFFT&) = delete;
+
+  // Prepares transforms of size points (a power of two of at least 2). Re-plans only when the
+  // size changes. Safe to call from several objects on several threads at once.
+  void init(size_t size);
+
+  void fft(const float* data, float* re, float* im);
+  void ifft(float* data, const float* re, const float* im);
+
+  // Number of bins of a real transform of size points: size/2 + 1.
+  static size_t ComplexSize(size_t size) { return size / 2 + 1; }
+
+private:
+  std::unique_ptr<FFTWFFT> mImpl;
+};
+
+} // namespace audiofft

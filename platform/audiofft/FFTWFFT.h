@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+
+namespace audiofft
+{
+
+// The AudioFFT contract over FFTW's single-precision real transforms. The plans work on
+// buffers of our own (allocated by FFTW, so they are SIMD-aligned); fft and ifft copy through them,
+// which keeps the callers free to pass any float arrays.
+class FFTWFFT
+{
+public:
+  FFTWFFT() = default;
+  ~FFTWFFT();
+
+  FFTWFFT(const FFTWFFT&) = delete;
+  FFTWFFT& operator=(const FFTWFFT&) = delete;
+
+  void init(size_t size);
+  void fft(const float* data, float* re, float* im);
+  void ifft(float* data, const float* re, const float* im);
+
+private:
+  void Release();
+
+  size_t mSize = 0;
+  float* mReal = nullptr;    // mSize samples
+  float* mComplex = nullptr; // mSize/2+1 interleaved (re, im) pairs
+  void* mForward = nullptr;  // fftwf_plan, kept opaque so that callers need no FFTW header
+  void* mInverse = nullptr;
+};
+
+} // namespace audiofft

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs, idempotently, the Debian packages the build, the tests and the benchmarks need.
+# apt-get update runs only when something is missing.
+set -euo pipefail
+packages=(
+  g++ cmake make pkg-config
+  libgtest-dev libbenchmark-dev
+  libfftw3-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

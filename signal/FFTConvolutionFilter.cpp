@@ -1,0 +1,60 @@
+#include "signal/FFTConvolutionFilter.h"
+
+#include <algorithm>
+
+void FFTConvolutionFilter::SetUpBlocks(int size, float sampleRate)
+{
+  mFs = sampleRate;
+  mSize = size;
+  mBlockSize = size / 2;
+  mNumTaps = size / 2 + 1;
+  mWindowSpan = size / 2;
+  mCenter = size / 4;
+
+  mFFT.init(static_cast<size_t>(size));
+  mNumBins = size / 2 + 1;
+
+  const auto n = static_cast<size_t>(mSize);
+  const auto bins = static_cast<size_t>(mNumBins);
+  const auto block = static_cast<size_t>(mBlockSize);
+  for (auto* buffer : {&mInBufL, &mInBufR, &mOutBufL, &mOutBufR, &mKernel})
+    buffer->resize(n);
+  for (auto* buffer : {&mSpecReL, &mSpecImL, &mSpecReR, &mSpecImR, &mKernelRe, &mKernelIm})
+    buffer->resize(bins);
+  mOverlapL.resize(block);
+  mOverlapR.resize(block);
+  mPos = 0;
+}
+
+void FFTConvolutionFilter::ClearAudioBuffers()
+{
+  for (auto* buffer : {&mInBufL, &mInBufR, &mOutBufL, &mOutBufR, &mOverlapL, &mOverlapR})
+    std::fill(buffer->begin(), buffer->end(), 0.0f);
+  mPos = 0;
+}
+
+void FFTConvolutionFilter::NormaliseTaps()
+{
+  float sum = 0.0f;
+  for (int j = 0; j < mNumTaps; ++j)
+    sum += mKernel[j];
+  const float r = 1.0f / sum;
+  for (int j = 0; j < mNumTaps; ++j)
+    mKernel[j] *= r;
+}
+
+void FFTConvolutionFilter::ConvolveBlock(std::vector<float>& inBuf, std::vector<float>& specRe,
+                                         std::vector<float>& specIm, std::vector<float>& outBuf,
+                                         std::vector<float>& overlap) noexcept
+{
+  std::copy_n(outBuf.begin() + mBlockSize, mBlockSize, overlap.begin());
+  mFFT.fft(inBuf.data(), specRe.data(), specIm.data());
+  for (int k = 0; k < mNumBins; ++k)
+  {
+    const float re = specRe[k];
+    const float im = specIm[k];
+    specRe[k] = re * mKernelRe[k] - im * mKernelIm[k];
+    specIm[k] = re * mKernelIm[k] + im * mKernelRe[k];
+  }
+  mFFT.ifft(outBuf.data(), specRe.data(), specIm.data());
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "audiofft/AudioFFT.h"
+
+#include <vector>
+
+// Overlap-add block convolution shared by the FFT filters. With FFT size N, each block of B = N/2
+// input samples is zero-extended to N, transformed, multiplied by the cached kernel spectrum and
+// transformed back; a kernel of N/2+1 taps then fits the transform exactly, so the circular
+// convolution equals the linear one. The whole input comes out convolved and delayed by B samples.
+//
+// The derived filters design the kernel (taps 0..N/2 of mKernel) and call UpdateKernelSpectrum.
+// Nothing here is virtual: each filter keeps its own set-up and kernel design.
+class FFTConvolutionFilter
+{
+public:
+  FFTConvolutionFilter(const FFTConvolutionFilter&) = delete;
+  FFTConvolutionFilter& operator=(const FFTConvolutionFilter&) = delete;
+
+  // Zeroes the signal state of both channels and the block position; the kernel stays.
+  void ClearAudioBuffers();
+
+  // Delay of a pass-band component through the filter: the block delay B plus the centre tap N/4.
+  int GetLatency() const { return (mSize / 4) * 3; }
+
+  // One mono sample through the left-channel arrays.
+  void Process1(float in, float& out) noexcept
+  {
+    const int p = mPos % mBlockSize;
+    mPos = p;
+    out = mOutBufL[p] + mOverlapL[p];
+    mInBufL[p] = in;
+    if (p == mBlockSize - 1)
+      ConvolveBlock(mInBufL, mSpecReL, mSpecImL, mOutBufL, mOverlapL);
+    mPos = p + 1;
+  }
+
+  // One stereo frame. The outputs never depend on this call's inputs, and the inputs are taken by
+  // value, so the caller may pass its input variables as the outputs.
+  void Process2(float inL, float inR, float& outL, float& outR) noexcept
+  {
+    const int p = mPos % mBlockSize;
+    mPos = p;
+    outL = mOutBufL[p] + mOverlapL[p];
+    outR = mOutBufR[p] + mOverlapR[p];
+    mInBufL[p] = inL;
+    mInBufR[p] = inR;
+    if (p == mBlockSize - 1)
+    {
+      ConvolveBlock(mInBufL, mSpecReL, mSpecImL, mOutBufL, mOverlapL);
+      ConvolveBlock(mInBufR, mSpecReR, mSpecImR, mOutBufR, mOverlapR);
+    }
+    mPos = p + 1;
+  }
+
+protected:
+  FFTConvolutionFilter() = default;
+  ~FFTConvolutionFilter() = default;
+
+  // Set-up common to both filters: stores the sizes and the rate, prepares the FFT, sizes every
+  // array and restarts the block position. The kernel is left to the derived filter.
+  void SetUpBlocks(int size, float sampleRate);
+
+  // Transforms mKernel into mKernelRe/mKernelIm; called after every kernel change.
+  void UpdateKernelSpectrum() { mFFT.fft(mKernel.data(), mKernelRe.data(), mKernelIm.data()); }
+
+  // The coordinate of tap j across the kernel: -1 at tap 0, 0 at the centre, +1 at tap N/2.
+  float TapCoordinate(int j) const
+  {
+    return (static_cast<float>(j) * 2.0f) / static_cast<float>(mWindowSpan) - 1.0f;
+  }
+
+  // Scales taps 0..N/2 so that they sum to 1 (unit gain at DC); the sum runs in index order.
+  void NormaliseTaps();
+
+  std::vector<float> mInBufL;
+  std::vector<float> mSpecReL;
+  std::vector<float> mSpecImL;
+  std::vector<float> mInBufR;
+  std::vector<float> mSpecReR;
+  std::vector<float> mSpecImR;
+  std::vector<float> mOutBufL;
+  std::vector<float> mOverlapL;
+  std::vector<float> mOutBufR;
+  std::vector<float> mOverlapR;
+  std::vector<float> mKernel;
+  std::vector<float> mKernelRe;
+  std::vector<float> mKernelIm;
+  int mPos = 0;
+  int mNumTaps = 0;
+  int mSize = 0;
+  int mBlockSize = 0;
+  int mNumBins = 0;
+  int mWindowSpan = 0;
+  int mCenter = 0;
+  float mFs = 0.0f;
+  audiofft::AudioFFT mFFT;
+
+private:
+  // Runs at the call that completes a block: keeps the tail of the previous convolution as the
+  // overlap, then convolves the block just filled with the kernel.
+  void ConvolveBlock(std::vector<float>& inBuf, std::vector<float>& specRe, std::vector<float>& specIm,
+                     std::vector<float>& outBuf, std::vector<float>& overlap) noexcept;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+// Two-channel circular delay of a whole number of samples: a pair passed in at call t comes out at
+// call t + mDelayLen. Used to keep the dry and the detector paths in time with the FFT filters.
+class FIRDelayComp2
+{
+public:
+  FIRDelayComp2() = default;
+
+  FIRDelayComp2(const FIRDelayComp2&) = delete;
+  FIRDelayComp2& operator=(const FIRDelayComp2&) = delete;
+
+  // Sets the delay to n samples (n >= 1) and restarts the line from silence. Allocates only when n
+  // exceeds the storage already held.
+  void SetUpDelay(int n);
+
+  // Silences the line and restarts it at position 0; keeps the length.
+  void ClearAudioBuffers();
+
+  // Outputs the pair stored n calls ago, then stores the new one. Inputs are taken by value, so the
+  // caller may pass its input variables as the outputs.
+  void Process2(float inL, float inR, float& outL, float& outR) noexcept
+  {
+    const int p = mDelayPos;
+    outL = mDelayL[p];
+    outR = mDelayR[p];
+    mDelayL[p] = inL;
+    mDelayR[p] = inR;
+    mDelayPos = (p + 1 < mDelayLen) ? p + 1 : 0;
+  }
+
+private:
+  std::vector<float> mDelayL;
+  std::vector<float> mDelayR;
+  int mDelayLen = 10;
+  int mDelayPos = 0;
+};

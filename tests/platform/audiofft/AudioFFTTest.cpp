@@ -1,0 +1,105 @@
+#include "audiofft/AudioFFT.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+std::vector<float> RandomSignal(size_t n, unsigned seed)
+{
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+  std::vector<float> x(n);
+  for (auto& v : x)
+    v = dist(rng);
+  return x;
+}
+
+// Largest deviation of fft(x) from the direct DFT, computed in double precision.
+double MaxErrorAgainstDirectDFT(audiofft::AudioFFT& fft, const std::vector<float>& x)
+{
+  const size_t n = x.size();
+  const size_t bins = audiofft::AudioFFT::ComplexSize(n);
+  std::vector<float> re(bins), im(bins);
+  fft.fft(x.data(), re.data(), im.data());
+  double worst = 0.0;
+  for (size_t k = 0; k < bins; ++k)
+  {
+    double sr = 0.0, si = 0.0;
+    for (size_t i = 0; i < n; ++i)
+    {
+      const double phase = -2.0 * M_PI * static_cast<double>(k * i % n) / static_cast<double>(n);
+      sr += x[i] * std::cos(phase);
+      si += x[i] * std::sin(phase);
+    }
+    worst = std::max({worst, std::abs(sr - re[k]), std::abs(si - im[k])});
+  }
+  return worst;
+}
+
+TEST(AudioFFT, ForwardIsTheUnscaledDFTWithRealEndBins)
+{
+  for (size_t n : {4u, 16u, 256u, 1024u})
+  {
+    audiofft::AudioFFT fft;
+    fft.init(n);
+    const auto x = RandomSignal(n, static_cast<unsigned>(n));
+    EXPECT_LT(MaxErrorAgainstDirectDFT(fft, x), 1e-5 * static_cast<double>(n)) << "N = " << n;
+
+    std::vector<float> re(n / 2 + 1), im(n / 2 + 1);
+    fft.fft(x.data(), re.data(), im.data());
+    EXPECT_EQ(im[0], 0.0f);
+    EXPECT_EQ(im[n / 2], 0.0f);
+  }
+}
+
+TEST(AudioFFT, InverseUndoesForwardIncludingOneOverN)
+{
+  for (size_t n : {4u, 256u, 16384u, 65536u})
+  {
+    audiofft::AudioFFT fft;
+    fft.init(n);
+    const auto x = RandomSignal(n, 7);
+    std::vector<float> re(n / 2 + 1), im(n / 2 + 1), y(n);
+    fft.fft(x.data(), re.data(), im.data());
+    fft.ifft(y.data(), re.data(), im.data());
+    for (size_t i = 0; i < n; ++i)
+      ASSERT_NEAR(y[i], x[i], 1e-5f) << "N = " << n << ", i = " << i;
+  }
+}
+
+TEST(AudioFFT, ReinitialisingWithAnotherSizeWorks)
+{
+  audiofft::AudioFFT fft;
+  fft.init(1024);
+  fft.init(64);
+  fft.init(64);
+  EXPECT_LT(MaxErrorAgainstDirectDFT(fft, RandomSignal(64, 3)), 1e-4);
+}
+
+TEST(AudioFFT, ObjectsPlannedOnSeveralThreadsAtOnceAllWork)
+{
+  constexpr int kThreads = 8;
+  std::vector<double> errors(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([t, &errors] {
+      for (size_t n : {256u, 512u, 128u, 256u})
+      {
+        audiofft::AudioFFT fft;
+        fft.init(n);
+        errors[t] = std::max(errors[t], MaxErrorAgainstDirectDFT(fft, RandomSignal(n, t)));
+      }
+    });
+  for (auto& thread : threads)
+    thread.join();
+  for (double e : errors)
+    EXPECT_LT(e, 1e-3);
+}
+
+} // namespace
