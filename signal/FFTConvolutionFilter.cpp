@@ -4,25 +4,26 @@
 
 void FFTConvolutionFilter::SetUpBlocks(int size, float sampleRate)
 {
-  mFs = sampleRate;
-  mSize = size;
-  mBlockSize = size / 2;
-  mNumTaps = size / 2 + 1;
-  mWindowSpan = size / 2;
-  mCenter = size / 4;
-
-  mFFT.init(static_cast<size_t>(size));
-  mNumBins = size / 2 + 1;
-
-  const auto n = static_cast<size_t>(mSize);
-  const auto bins = static_cast<size_t>(mNumBins);
-  const auto block = static_cast<size_t>(mBlockSize);
+  // Arrays first: when growing fails, the sizes stay those of the arrays already held, so the
+  // filter never indexes beyond its buffers.
+  const auto n = static_cast<size_t>(size);
+  const auto bins = static_cast<size_t>(size / 2 + 1);
+  const auto block = static_cast<size_t>(size / 2);
   for (auto* buffer : {&mInBufL, &mInBufR, &mOutBufL, &mOutBufR, &mKernel})
     buffer->resize(n);
   for (auto* buffer : {&mSpecReL, &mSpecImL, &mSpecReR, &mSpecImR, &mKernelRe, &mKernelIm})
     buffer->resize(bins);
   mOverlapL.resize(block);
   mOverlapR.resize(block);
+
+  mFs = sampleRate;
+  mSize = size;
+  mBlockSize = size / 2;
+  mNumTaps = size / 2 + 1;
+  mWindowSpan = size / 2;
+  mCenter = size / 4;
+  mFFT.init(static_cast<size_t>(size));
+  mNumBins = size / 2 + 1;
   mPos = 0;
 }
 

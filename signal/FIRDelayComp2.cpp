@@ -4,10 +4,11 @@
 
 void FIRDelayComp2::SetUpDelay(int n)
 {
-  mDelayLen = n;
-  mDelayPos = 0;
+  // Storage first: when growing fails, the line keeps its old length and stays usable.
   mDelayL.resize(static_cast<size_t>(n));
   mDelayR.resize(static_cast<size_t>(n));
+  mDelayLen = n;
+  mDelayPos = 0;
   ClearAudioBuffers();
 }
 

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "core/QuendaleParams.h"
+#include "core/Relaxed.h"
+#include "iplug/IPlugAAX.h"
+#include "signal/Dither.h"
+
+#include <vector>
+
+class FIRDelayComp2;
+class FFTFIRFilter;
+class FFTInterpolationFilter;
+
+namespace iplug::igraphics
+{
+class ITextControl;
+class IBButtonControl;
+} // namespace iplug::igraphics
+
+// The limiter plug-in: parameters and their reactions, sample-rate set-up, the audio callback with
+// the look-ahead gain computer, and the meter values handed to the editor.
+//
+// Threads: ProcessBlock (and OnReset when the block grows) on the audio thread; OnParamChange on
+// whichever thread delivers a change; the editor and the timer on the user-interface thread. Fields
+// shared between them are Relaxed values, each read and written whole.
+class Quendale final : public iplug::IPlugAAX
+{
+public:
+  explicit Quendale(const iplug::InstanceInfo& info);
+  ~Quendale() override;
+
+  void OnParamChange(int paramIdx) override;
+  void ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames) override;
+  void OnReset() override;
+  void OnActivate(bool active) override;
+
+private:
+  friend class QuendaleProbe; // read access for tests
+
+  // Per-frame steps of the gain computer for one channel at a segment end, and the stages of a block.
+  void SegmentStep(float entering, float prev, int& segLen, float& segPeak, float& limGain, float& prevSegGain,
+                   std::vector<float>& ring, Relaxed<float>& attnMeter, Relaxed<float>& peakHold,
+                   int& peakHoldCount);
+  void ApplySegmentGain(std::vector<float>& ring, int n, float prevSegGain, float g);
+  void BlockEnd(int nFrames);
+  int ComputeLatency() const;
+  void ComputeCeiling();
+  void ComputeGain();
+  void ComputeRelease(bool setCap);
+  void ComputeDither();
+  void ComputeOutFader();
+
+  std::vector<float> mLookaheadL;
+  std::vector<float> mLookaheadR;
+  int mLookaheadPos = 0;
+  int mLookaheadLen = 0;
+  FIRDelayComp2* mDryDelay = nullptr;
+  FIRDelayComp2* mInterpDelay = nullptr;
+  FFTInterpolationFilter* mInterpFilter = nullptr;
+  FFTFIRFilter* mHPFilter = nullptr;
+  int mHPFSize = 0;
+  Dither mDither;
+  iplug::igraphics::ITextControl* mMaxCaptureTextL = nullptr;
+  iplug::igraphics::ITextControl* mMaxCaptureTextR = nullptr;
+  iplug::igraphics::ITextControl* mGainx2Text = nullptr;
+  iplug::igraphics::ITextControl* mCeilingx2Text = nullptr;
+  iplug::igraphics::IBButtonControl* mPeakResetButton = nullptr;
+  float mDryL = 0.0f;
+  float mDryR = 0.0f;
+  iplug::sample* mInPtrL = nullptr;
+  iplug::sample* mInPtrR = nullptr;
+  iplug::sample* mOutPtrL = nullptr;
+  iplug::sample* mOutPtrR = nullptr;
+  Relaxed<float> mHPFFreq = 20.0f;
+  Relaxed<float> mCeilingDb = -0.5f;
+  Relaxed<float> mCeilingLin;
+  Relaxed<float> mGainLin;
+  Relaxed<float> mGainDb = 0.0f;
+  Relaxed<float> mRelease = 5.0f;
+  Relaxed<float> mReleaseStep;
+  Relaxed<float> mReleaseRemain;
+  Relaxed<float> mOutFaderDb = 0.0f;
+  Relaxed<float> mOutFaderTarget;
+  float mOutFaderGain = 1.0f;
+  Relaxed<int> mDitherMode = 0;
+  Relaxed<bool> mStLink = true;
+  Relaxed<bool> mGRComp = false;
+  Relaxed<bool> mDelta = false;
+  Relaxed<bool> mGainx2 = false;
+  Relaxed<bool> mCeilingx2 = false;
+  float mSampleRate = 0.0f;
+  Relaxed<float> mGRCompFactor;
+  Relaxed<float> mInvGain;
+  float mCurInL = 0.0f;
+  float mCurInR = 0.0f;
+  float mCurOutL = 0.0f;
+  float mCurOutR = 0.0f;
+  float mSegPeakL = 1e-5f;
+  float mSegPeakR = 1e-5f;
+  float mPrevL = 1.0f;
+  float mPrevR = 1.0f;
+  Relaxed<float> mReleaseCap = 1.1f;
+  float mISPGain = 1.0f;
+  float mPrevSegGainL = 1.0f;
+  float mPrevSegGainR = 1.0f;
+  int mSegLenL = 0;
+  int mSegLenR = 0;
+  int mMinSegLen = 0;
+  int mPeakHoldSamples = 48000;
+  int mPeakHoldCountL = 0;
+  int mPeakHoldCountR = 0;
+  int mLatency = 0;
+  int mOversampling = 4;
+  float mLimGainL = 1.0f;
+  float mLimGainR = 1.0f;
+  Relaxed<float> mAttnMeterL = 1.0f;
+  Relaxed<float> mAttnMeterR = 1.0f;
+  Relaxed<float> mPeakHoldL = 1.0f;
+  Relaxed<float> mPeakHoldR = 1.0f;
+  Relaxed<float> mMaxCaptureL = 1.0f;
+  Relaxed<float> mMaxCaptureR = 1.0f;
+  Relaxed<bool> mStereoIn = true;
+  Relaxed<bool> mISP = false;
+  Relaxed<bool> mBypass = false;
+  Relaxed<bool> mHPFIn = true;
+  Relaxed<bool> mHPFFreqChanged = true;
+  Relaxed<bool> mLatencyChanged = true;
+  Relaxed<bool> mMetersChanged = false;
+  Relaxed<bool> mLayoutDone = false;
+};
