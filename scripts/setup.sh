@@ -6,6 +6,9 @@ packages=(
   g++ cmake make pkg-config
   libgtest-dev libbenchmark-dev
   libfftw3-dev
+  libsndfile1-dev
+  libcairo2-dev libx11-dev libfreetype-dev libstb-dev
+  xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do
