@@ -7,8 +7,9 @@ packages=(
   libgtest-dev libbenchmark-dev
   libfftw3-dev
   libsndfile1-dev
-  libcairo2-dev libx11-dev libfreetype-dev libstb-dev
+  libcairo2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev libstb-dev
   xvfb xauth
+  nodejs
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -20,3 +21,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The editor's font comes from the npm registry; it is not committed.
+bash "$(dirname "$0")/fetch-font.sh"

@@ -1,0 +1,79 @@
+#include "Typeface.h"
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace
+{
+const cairo_user_data_key_t kFaceKey{};
+
+void DoneFace(void* face)
+{
+  FT_Done_Face(static_cast<FT_Face>(face));
+}
+} // namespace
+
+Typeface::Typeface(const std::string& fontPath)
+{
+  if (fontPath.empty())
+    return;
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0)
+    return;
+  mLibrary = library;
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, fontPath.c_str(), 0, &face) != 0)
+    return;
+  cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
+  // cairo may keep the face in its caches after we let go of it; the FreeType face goes with it.
+  if (cairo_font_face_set_user_data(cairoFace, &kFaceKey, face, DoneFace) != CAIRO_STATUS_SUCCESS)
+  {
+    cairo_font_face_destroy(cairoFace);
+    FT_Done_Face(face);
+    return;
+  }
+  mFace = cairoFace;
+}
+
+Typeface::~Typeface()
+{
+  if (mFace)
+    cairo_font_face_destroy(mFace);
+  // Empty cairo's font caches, so that the FreeType face is released before its library, then let
+  // fontconfig, which cairo used to find the default face, release what it holds.
+  cairo_debug_reset_static_data();
+  FcFini();
+  if (mLibrary)
+    FT_Done_FreeType(static_cast<FT_Library>(mLibrary));
+}
+
+void Typeface::Select(cairo_t* cr, double size) const
+{
+  if (mFace)
+    cairo_set_font_face(cr, mFace);
+  else
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+}
+
+void Typeface::DrawText(cairo_t* cr, const char* text, double size, double x, double yMiddle, Align align) const
+{
+  cairo_save(cr);
+  Select(cr, size);
+  cairo_text_extents_t capital;
+  cairo_text_extents(cr, "H", &capital);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text, &extents);
+  double left = x;
+  if (align == Align::Centre)
+    left = x - extents.x_advance / 2.0;
+  else if (align == Align::Right)
+    left = x - extents.x_advance;
+  const double baseline = yMiddle - (capital.y_bearing + capital.height / 2.0);
+  cairo_move_to(cr, left, baseline);
+  cairo_show_text(cr, text);
+  cairo_new_path(cr);
+  cairo_restore(cr);
+}
