@@ -23,4 +23,4 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The editor's font comes from the npm registry; it is not committed.
-bash "$(dirname "$0")/fetch-font.sh"
+bash "$(dirname "$0")/fetch-font.sh" || echo "setup.sh: the editor font could not be fetched; the editor will use its fallback" >&2
