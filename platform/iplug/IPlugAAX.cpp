@@ -282,8 +282,9 @@ void IPlugAAX::RenderAudio(const float* const* inputs, float* const* outputs, in
 {
   if (nFrames > GetBlockSize())
   {
-    SetBlockSize(nFrames);
+    // Buffers first: when growing fails, the block size stays one that every buffer holds.
     ResizeBuffers(nFrames);
+    SetBlockSize(nFrames);
     OnReset();
   }
   SetChannelConnections(kInput, nStemChannels);
@@ -347,11 +348,16 @@ void IPlugAAX::RunBypassDelay(const float* const* inputs, float* const* outputs,
 
 void IPlugAAX::SetLatency(int samples)
 {
+  // Storage first: when growing fails, nothing has changed (every line keeps the common length the
+  // bypass reads them with, and the latency stays unreported, so the caller's next attempt reports it).
+  const auto length = static_cast<size_t>(std::max(samples, 0));
+  for (auto& line : mBypassDelay)
+    line.reserve(length);
   if (AAX_IController* controller = Controller())
     controller->SetSignalLatency(samples);
   IPlugProcessor::SetLatency(samples);
   for (auto& line : mBypassDelay)
-    line.assign(static_cast<size_t>(std::max(samples, 0)), 0.0f);
+    line.assign(length, 0.0f);
   mBypassDelayPos = 0;
 }
 

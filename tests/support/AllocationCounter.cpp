@@ -7,11 +7,29 @@ namespace
 {
 thread_local bool tCounting = false;
 thread_local size_t tCount = 0;
+thread_local bool tFailing = false;
+thread_local size_t tAllowed = 0;
+thread_local size_t tFailed = 0;
 
-void* Allocate(size_t size)
+// Counts the allocation; throws when the failing scope has used up its allowance.
+void Admit()
 {
   if (tCounting)
     ++tCount;
+  if (!tFailing)
+    return;
+  if (tAllowed > 0)
+  {
+    --tAllowed;
+    return;
+  }
+  ++tFailed;
+  throw std::bad_alloc();
+}
+
+void* Allocate(size_t size)
+{
+  Admit();
   if (void* p = std::malloc(size ? size : 1))
     return p;
   throw std::bad_alloc();
@@ -19,8 +37,7 @@ void* Allocate(size_t size)
 
 void* AllocateAligned(size_t size, std::align_val_t align)
 {
-  if (tCounting)
-    ++tCount;
+  Admit();
   const auto alignment = static_cast<size_t>(align);
   const size_t rounded = (size + alignment - 1) / alignment * alignment;
   if (void* p = std::aligned_alloc(alignment, rounded ? rounded : alignment))
@@ -38,6 +55,17 @@ CountAllocations::CountAllocations()
 CountAllocations::~CountAllocations() { tCounting = false; }
 
 size_t CountAllocations::Count() const { return tCount; }
+
+FailAllocations::FailAllocations(size_t allowFirst)
+{
+  tAllowed = allowFirst;
+  tFailed = 0;
+  tFailing = true;
+}
+
+FailAllocations::~FailAllocations() { tFailing = false; }
+
+size_t FailAllocations::Failed() const { return tFailed; }
 
 void* operator new(size_t size) { return Allocate(size); }
 void* operator new[](size_t size) { return Allocate(size); }

@@ -17,3 +17,19 @@ public:
 
   size_t Count() const;
 };
+
+// Makes allocations fail on the thread that created the scope, while it lives: the first
+// allowFirst allocations succeed, every later one throws std::bad_alloc (the nothrow forms return
+// null). For testing what an exhausted allocation leaves behind.
+class FailAllocations
+{
+public:
+  explicit FailAllocations(size_t allowFirst = 0);
+  ~FailAllocations();
+
+  FailAllocations(const FailAllocations&) = delete;
+  FailAllocations& operator=(const FailAllocations&) = delete;
+
+  // Allocations refused so far in this scope.
+  size_t Failed() const;
+};
