@@ -30,7 +30,10 @@ void IPlugAPIBase::SendParameterValueFromUI(int paramIdx, double normalizedValue
 void IPlugAPIBase::SetParameterValueFromHost(int paramIdx, double normalizedValue)
 {
   IParam* param = GetParam(paramIdx);
-  param->SetNormalized(normalizedValue);
+  // The host's echo of the parameter's own normalised value keeps the exact real value: a shape's
+  // round trip through the normalised value is not exact (20 Hz would come back as 19.999999999999996).
+  if (normalizedValue != param->GetNormalized())
+    param->SetNormalized(normalizedValue);
   mParamChangeFromHost.Push({paramIdx, param->Value()});
   OnParamChange(paramIdx, kHost, -1);
 }

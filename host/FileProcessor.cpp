@@ -1,0 +1,123 @@
+#include "host/FileProcessor.h"
+
+#include "host/PluginInstance.h"
+#include "host/Progress.h"
+#include "host/RenderContext.h"
+#include "host/SoundFileReader.h"
+#include "host/SoundFileWriter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <vector>
+
+namespace
+{
+
+volatile std::sig_atomic_t sInterrupted = 0;
+
+void OnInterrupt(int) { sInterrupted = 1; }
+
+// Catches Ctrl-C and termination for the life of a run, so that the run can end cleanly (the
+// unfinished output is removed) instead of leaving a partial file behind.
+class InterruptGuard
+{
+public:
+  InterruptGuard()
+  {
+    sInterrupted = 0;
+    struct sigaction action = {};
+    action.sa_handler = &OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &mOldInt);
+    sigaction(SIGTERM, &action, &mOldTerm);
+  }
+  ~InterruptGuard()
+  {
+    sigaction(SIGINT, &mOldInt, nullptr);
+    sigaction(SIGTERM, &mOldTerm, nullptr);
+  }
+  InterruptGuard(const InterruptGuard&) = delete;
+  InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+private:
+  struct sigaction mOldInt = {};
+  struct sigaction mOldTerm = {};
+};
+
+} // namespace
+
+void FileProcessor::Settle()
+{
+  for (int c = 0; c < mContext.NumInputs(); ++c)
+    std::fill_n(mContext.Inputs()[c], mContext.MaxFrames(), 0.0f);
+  mContext.Render(mContext.MaxFrames());
+  mInstance.EchoRequests();
+}
+
+bool FileProcessor::Run(SoundFileReader& reader, SoundFileWriter& writer, ProcessSummary& summary,
+                        std::string& error)
+{
+  const InterruptGuard interruptGuard;
+  Settle();
+
+  const int block = mContext.MaxFrames();
+  const int nInputs = mContext.NumInputs();
+  const int nOutputs = mContext.NumOutputs();
+  summary.mLatency = std::max(mInstance.Latency(), 0);
+  std::int64_t toDrop = summary.mLatency;
+  std::int64_t read = 0;
+  std::int64_t written = 0;
+  bool ended = false;
+  std::vector<const float*> outputs(static_cast<std::size_t>(nOutputs));
+  Progress progress(reader.Frames());
+  const auto start = std::chrono::steady_clock::now();
+
+  while (!ended || written < read)
+  {
+    if (sInterrupted)
+    {
+      error = "interrupted";
+      return false;
+    }
+
+    int got = 0;
+    if (!ended)
+    {
+      got = reader.Read(mContext.Inputs(), block, error);
+      if (got < 0)
+        return false;
+      ended = got < block;
+      read += got;
+    }
+    for (int c = 0; c < nInputs; ++c)
+    {
+      float* in = mContext.Inputs()[c];
+      for (int f = 0; f < got; ++f)
+        summary.mPeakIn = std::max(summary.mPeakIn, std::fabs(static_cast<double>(in[f])));
+      std::fill(in + got, in + block, 0.0f);
+    }
+
+    mContext.Render(block);
+    mInstance.EchoRequests();
+
+    const int dropped = static_cast<int>(std::min<std::int64_t>(toDrop, block));
+    toDrop -= dropped;
+    std::int64_t count = block - dropped;
+    if (ended)
+      count = std::min(count, read - written);
+    for (int c = 0; c < nOutputs; ++c)
+      outputs[static_cast<std::size_t>(c)] = mContext.Outputs()[c] + dropped;
+    if (!writer.Write(outputs.data(), static_cast<int>(count), error))
+      return false;
+    written += count;
+    progress.Update(written);
+  }
+
+  progress.Finish();
+  summary.mFrames = written;
+  summary.mPeakOut = writer.Peak();
+  summary.mSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return true;
+}

@@ -1,0 +1,317 @@
+#include "host/HostCommands.h"
+
+#include "aax/AAX_CCollection.h"
+#include "host/CommandLine.h"
+#include "host/ComponentStem.h"
+#include "host/FileProcessor.h"
+#include "host/PendingFile.h"
+#include "host/PluginInstance.h"
+#include "host/PluginModule.h"
+#include "host/RenderContext.h"
+#include "host/SampleFormat.h"
+#include "host/SoundFileReader.h"
+#include "host/SoundFileWriter.h"
+#include "host/StateFile.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace
+{
+
+constexpr int kFailure = 1;
+// Rate at which the parameter list is made (the list does not depend on it).
+constexpr double kListSampleRate = 48000.0;
+
+std::string CodeText(std::uint32_t code)
+{
+  std::string text;
+  for (int shift = 24; shift >= 0; shift -= 8)
+  {
+    const char c = static_cast<char>((code >> shift) & 0xFF);
+    text += (c >= 32 && c < 127) ? c : '?';
+  }
+  return text;
+}
+
+std::string Hex(std::uint32_t value)
+{
+  char text[16];
+  std::snprintf(text, sizeof(text), "0x%08X", value);
+  return text;
+}
+
+std::string StemText(std::uint32_t stem)
+{
+  switch (stem)
+  {
+  case AAX_eStemFormat_Mono: return "mono";
+  case AAX_eStemFormat_Stereo: return "stereo";
+  case AAX_eStemFormat_None: return "none";
+  default: return std::to_string(AAX_StemFormatChannelCount(stem)) + " channels";
+  }
+}
+
+// A property's number, what it is, and its value as text.
+std::string PropertyText(AAX_EProperty property, AAX_CPropertyValue value)
+{
+  const auto bits = static_cast<std::uint32_t>(value);
+  switch (property)
+  {
+  case AAX_eProperty_ManufacturerID: return "manufacturer code " + CodeText(bits);
+  case AAX_eProperty_ProductID: return "product code " + CodeText(bits);
+  case AAX_eProperty_PlugInID_Native: return "native type " + CodeText(bits);
+  case AAX_eProperty_PlugInID_AudioSuite: return "AudioSuite type " + CodeText(bits);
+  case AAX_eProperty_InputStemFormat: return "input stem " + StemText(bits) + " (" + Hex(bits) + ")";
+  case AAX_eProperty_OutputStemFormat: return "output stem " + StemText(bits) + " (" + Hex(bits) + ")";
+  case AAX_eProperty_HybridInputStemFormat: return "hybrid input stem " + StemText(bits) + " (" + Hex(bits) + ")";
+  case AAX_eProperty_HybridOutputStemFormat: return "hybrid output stem " + StemText(bits) + " (" + Hex(bits) + ")";
+  case AAX_eProperty_LatencyContribution: return "latency contribution " + std::to_string(value);
+  case AAX_eProperty_CanBypass: return "can bypass " + std::to_string(value);
+  case AAX_eProperty_SupportsSideChainInput: return "side-chain input " + std::to_string(value);
+  case AAX_eProperty_UsesTransport: return "uses transport " + std::to_string(value);
+  default: return "value " + std::to_string(value);
+  }
+}
+
+std::string Join(const std::vector<std::string>& texts)
+{
+  std::string joined;
+  for (const std::string& text : texts)
+    joined += (joined.empty() ? "" : ", ") + text;
+  return joined;
+}
+
+std::string VersionText(std::uint32_t version)
+{
+  return std::to_string(version) + " (" + std::to_string(version >> 16) + "." + std::to_string((version >> 8) & 0xFF) +
+         "." + std::to_string(version & 0xFF) + ")";
+}
+
+std::string DbText(double peak)
+{
+  if (!(peak > 0.0))
+    return "-inf dBFS";
+  char text[32];
+  std::snprintf(text, sizeof(text), "%.2f dBFS", 20.0 * std::log10(peak));
+  return text;
+}
+
+bool LoadModule(const CommandLine& commandLine, PluginModule& module, std::string& error)
+{
+  const std::string path = commandLine.Module().empty() ? PluginModule::DefaultPath() : commandLine.Module();
+  return module.Load(path, error);
+}
+
+// The first effect with a component whose input and output have nChannels channels.
+bool FindComponent(const AAX_CCollection& collection, int nChannels, std::string& effectID,
+                   const AAX_CComponentDescriptor*& component, std::string& error)
+{
+  for (const auto& [id, effect] : collection.Effects())
+  {
+    for (const AAX_CComponentDescriptor* candidate : effect->Components())
+    {
+      if (ComponentChannels(*candidate, AAX_eProperty_InputStemFormat) == nChannels &&
+          ComponentChannels(*candidate, AAX_eProperty_OutputStemFormat) == nChannels)
+      {
+        effectID = id;
+        component = candidate;
+        return true;
+      }
+    }
+  }
+  error = "the module has no effect for " + std::to_string(nChannels) + "-channel audio";
+  return false;
+}
+
+bool ApplySettings(const CommandLine& commandLine, PluginInstance& instance, std::string& error)
+{
+  for (const auto& [name, value] : commandLine.Settings())
+    if (!instance.SetParameter(name, value, error))
+      return false;
+  return true;
+}
+
+} // namespace
+
+int RunDescribe(const CommandLine& commandLine, std::string& error)
+{
+  PluginModule module;
+  if (!LoadModule(commandLine, module, error))
+    return kFailure;
+  const AAX_CCollection& collection = module.Collection();
+  std::printf("package names:     %s\n", Join(collection.PackageNames()).c_str());
+  std::printf("manufacturer name: %s\n", collection.ManufacturerName().c_str());
+  std::printf("package version:   %s\n", VersionText(collection.PackageVersion()).c_str());
+  for (const auto& [id, effect] : collection.Effects())
+  {
+    std::printf("\neffect:            %s\n", id.c_str());
+    std::printf("names:             %s\n", Join(effect->Names()).c_str());
+    std::printf("category:          %u%s\n", effect->Categories(),
+                effect->Categories() == AAX_eEffectCategory_Dynamics ? " (dynamics)" : "");
+    // The codes are properties of each component; shown here when the components agree.
+    for (const AAX_EProperty property : {AAX_eProperty_ManufacturerID, AAX_eProperty_ProductID})
+    {
+      std::vector<AAX_CPropertyValue> codes;
+      for (const AAX_CComponentDescriptor* component : effect->Components())
+      {
+        AAX_CPropertyValue code = 0;
+        if (component->Properties().GetProperty(property, &code) &&
+            std::find(codes.begin(), codes.end(), code) == codes.end())
+          codes.push_back(code);
+      }
+      if (codes.size() == 1)
+        std::printf("%-19s%s\n", property == AAX_eProperty_ManufacturerID ? "manufacturer code:" : "product code:",
+                    CodeText(static_cast<std::uint32_t>(codes[0])).c_str());
+    }
+    int number = 0;
+    for (const AAX_CComponentDescriptor* component : effect->Components())
+    {
+      ++number;
+      AAX_CPropertyValue value = 0;
+      std::string header = "component " + std::to_string(number) + ":";
+      if (component->Properties().GetProperty(AAX_eProperty_InputStemFormat, &value))
+        header += " " + StemText(static_cast<std::uint32_t>(value)) + " in";
+      if (component->Properties().GetProperty(AAX_eProperty_OutputStemFormat, &value))
+        header += ", " + StemText(static_cast<std::uint32_t>(value)) + " out";
+      std::printf("%s\n", header.c_str());
+      for (const auto& [property, propertyValue] : component->Properties().Properties())
+        std::printf("  property %3d: %s\n", static_cast<int>(property), PropertyText(property, propertyValue).c_str());
+    }
+  }
+  return 0;
+}
+
+int RunParams(const CommandLine& commandLine, std::string& error)
+{
+  PluginModule module;
+  if (!LoadModule(commandLine, module, error))
+    return kFailure;
+  std::string effectID;
+  const AAX_CComponentDescriptor* component = nullptr;
+  if (!FindComponent(module.Collection(), 2, effectID, component, error) &&
+      !FindComponent(module.Collection(), 1, effectID, component, error))
+    return kFailure;
+  PluginInstance instance;
+  if (!instance.Create(module, effectID, *component, kListSampleRate, error) ||
+      !ApplySettings(commandLine, instance, error))
+    return kFailure;
+
+  const std::vector<HostParameter> parameters = instance.Parameters();
+  std::size_t idWidth = 10, nameWidth = 4, textWidth = 4;
+  for (const HostParameter& p : parameters)
+  {
+    idWidth = std::max(idWidth, p.mIdentifier.size());
+    nameWidth = std::max(nameWidth, p.mName.size());
+    textWidth = std::max(textWidth, p.mText.size());
+  }
+  const int iw = static_cast<int>(idWidth), nw = static_cast<int>(nameWidth), tw = static_cast<int>(textWidth);
+  std::printf("%-5s  %-*s  %-*s  %-10s  %-*s  %5s  %s\n", "index", iw, "identifier", nw, "name", "normalized", tw,
+              "text", "steps", "type");
+  for (const HostParameter& p : parameters)
+    std::printf("%5d  %-*s  %-*s  %10.6f  %-*s  %5d  %s\n", p.mIndex, iw, p.mIdentifier.c_str(), nw, p.mName.c_str(),
+                p.mNormalized, tw, p.mText.c_str(), static_cast<int>(p.mSteps),
+                p.mDiscrete ? "discrete" : "continuous");
+  return 0;
+}
+
+namespace
+{
+
+// The instance for a file of nChannels at sampleRate, with the loaded state and the settings of the
+// command line applied, in that order.
+bool PrepareInstance(const CommandLine& commandLine, const PluginModule& module, int nChannels, int sampleRate,
+                     const std::vector<unsigned char>* state, PluginInstance& instance,
+                     const AAX_CComponentDescriptor*& component, std::string& error)
+{
+  std::string effectID;
+  if (!FindComponent(module.Collection(), nChannels, effectID, component, error) ||
+      !instance.Create(module, effectID, *component, static_cast<double>(sampleRate), error))
+    return false;
+  if (state && !instance.LoadState(*state, "state file " + commandLine.LoadState(), error))
+    return false;
+  return ApplySettings(commandLine, instance, error);
+}
+
+void PrintSummary(const std::string& inPath, const std::string& outPath, const SoundFileReader& reader, int outFormat,
+                  const ProcessSummary& summary)
+{
+  const double rate = static_cast<double>(reader.SampleRate());
+  std::printf("%s -> %s\n", inPath.c_str(), outPath.c_str());
+  std::printf("frames:   %lld\n", static_cast<long long>(summary.mFrames));
+  std::printf("rate:     %d Hz\n", reader.SampleRate());
+  std::printf("channels: %d\n", reader.Channels());
+  std::printf("format:   %s\n", SampleFormat(outFormat).Name().c_str());
+  std::printf("latency:  %d samples (%.2f ms), compensated\n", summary.mLatency, 1000.0 * summary.mLatency / rate);
+  std::printf("peak in:  %s\n", DbText(summary.mPeakIn).c_str());
+  std::printf("peak out: %s\n", DbText(summary.mPeakOut).c_str());
+  if (summary.mSeconds > 0.0)
+    std::printf("speed:    %.1fx real time\n", static_cast<double>(summary.mFrames) / rate / summary.mSeconds);
+}
+
+} // namespace
+
+int RunProcess(const CommandLine& commandLine, std::string& error)
+{
+  const std::string& inPath = commandLine.Operands()[0];
+  const std::string& outPath = commandLine.Operands()[1];
+
+  SoundFileReader reader;
+  if (!reader.Open(inPath, error))
+    return kFailure;
+  if (reader.Channels() < 1 || reader.Channels() > 2)
+  {
+    error = inPath + " has " + std::to_string(reader.Channels()) + " channels; only mono and stereo files are taken";
+    return kFailure;
+  }
+  if (reader.SampleRate() <= 0)
+  {
+    error = inPath + " has no usable sample rate";
+    return kFailure;
+  }
+  int outFormat = reader.Format();
+  if (!commandLine.Format().empty())
+    outFormat = (outFormat & SF_FORMAT_TYPEMASK) | SampleFormat::SubtypeFromName(commandLine.Format());
+
+  std::vector<unsigned char> state;
+  // A state is small; a file much larger is not one.
+  constexpr std::size_t kMaxStateBytes = 1 << 16;
+  if (!commandLine.LoadState().empty() && !ReadStateFile(commandLine.LoadState(), kMaxStateBytes, state, error))
+    return kFailure;
+
+  PluginModule module;
+  PluginInstance instance;
+  const AAX_CComponentDescriptor* component = nullptr;
+  if (!LoadModule(commandLine, module, error) ||
+      !PrepareInstance(commandLine, module, reader.Channels(), reader.SampleRate(),
+                       commandLine.LoadState().empty() ? nullptr : &state, instance, component, error))
+    return kFailure;
+
+  // The state used for the run is complete now; it is put in place together with the output.
+  std::unique_ptr<PendingFile> stateFile;
+  if (!commandLine.SaveState().empty())
+  {
+    std::vector<unsigned char> saved;
+    stateFile = std::make_unique<PendingFile>(commandLine.SaveState());
+    if (!instance.SaveState(saved, error) || !WriteStateFile(*stateFile, saved, error))
+      return kFailure;
+  }
+
+  RenderContext context;
+  SoundFileWriter writer;
+  if (!context.Build(*component, instance.Effect(), commandLine.Block(), error) ||
+      !writer.Open(outPath, reader.SampleRate(), reader.Channels(), outFormat, error))
+    return kFailure;
+
+  ProcessSummary summary;
+  FileProcessor processor(instance, context);
+  if (!processor.Run(reader, writer, summary, error) || !writer.Commit(error) ||
+      (stateFile && !stateFile->Commit(error)))
+    return kFailure;
+  PrintSummary(inPath, outPath, reader, outFormat, summary);
+  return 0;
+}

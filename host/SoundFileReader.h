@@ -1,0 +1,46 @@
+#pragma once
+
+#include "host/SampleFormat.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sf_private_tag;
+
+// Reads a sound file (libsndfile) block by block into per-channel float buffers.
+class SoundFileReader
+{
+public:
+  SoundFileReader() = default;
+  ~SoundFileReader();
+
+  SoundFileReader(const SoundFileReader&) = delete;
+  SoundFileReader& operator=(const SoundFileReader&) = delete;
+
+  // Opens the file; on failure the error names the file and the reason.
+  bool Open(const std::string& path, std::string& error);
+
+  int Channels() const { return mChannels; }
+  int SampleRate() const { return mSampleRate; }
+  // Frames the file's header announces (reading may end earlier in a truncated file).
+  std::int64_t Frames() const { return mFrames; }
+  // The libsndfile format code (container and sample format).
+  int Format() const { return mFormat; }
+  const SampleFormat& Samples() const { return mSamples; }
+
+  // Reads up to nFrames frames into channels[0 .. Channels()-1]; answers the frames read, 0 at the
+  // end of the file, -1 when the file cannot be read further (error names the reason).
+  int Read(float* const* channels, int nFrames, std::string& error);
+
+private:
+  std::string mPath;
+  sf_private_tag* mFile = nullptr;
+  int mChannels = 0;
+  int mSampleRate = 0;
+  std::int64_t mFrames = 0;
+  int mFormat = 0;
+  SampleFormat mSamples{0};
+  std::vector<std::int32_t> mIntFrames;
+  std::vector<float> mFloatFrames;
+};

@@ -1,0 +1,49 @@
+// quendale-host: a small host for the plug-in module. It loads the module through its entry points,
+// describes it, lists its parameters, and runs sound files through it as a host does.
+
+#include "host/CommandLine.h"
+#include "host/HostCommands.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+namespace
+{
+constexpr int kUsageError = 2;
+
+int Fail(const std::string& error, int code)
+{
+  std::fprintf(stderr, "quendale-host: %s\n", error.c_str());
+  return code;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+  try
+  {
+    CommandLine commandLine;
+    std::string error;
+    if (!commandLine.Parse(argc, argv, error))
+      return Fail(error + " (quendale-host --help shows the usage)", kUsageError);
+
+    int result = 0;
+    if (commandLine.Command() == "help")
+      std::fputs(CommandLine::Usage(), stdout);
+    else if (commandLine.Command() == "describe")
+      result = RunDescribe(commandLine, error);
+    else if (commandLine.Command() == "params")
+      result = RunParams(commandLine, error);
+    else
+      result = RunProcess(commandLine, error);
+    if (result != 0)
+      return Fail(error, result);
+    return 0;
+  }
+  catch (const std::exception& exception)
+  {
+    // Out of memory, for example: still one line and a failure, never a crash.
+    return Fail(std::string("stopped: ") + exception.what(), 1);
+  }
+}

@@ -1,0 +1,103 @@
+// Bad input to the host program: one line on stderr naming the problem, a non-zero exit, no crash,
+// and nothing written to OUT.
+
+#include "HostProgram.h"
+#include "SoundFiles.h"
+
+#include <sndfile.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+
+struct BadInput
+{
+  const char* mWhat;
+  std::vector<std::string> mArguments; // "@x" stands for the file x in the scratch directory
+  const char* mNamed;                  // text the error line contains
+  int mExitCode;
+};
+
+TEST(HostBadInput, OneLineErrorAndNoOutput)
+{
+  const BadInput cases[] = {
+      {"missing input", {"process", "@missing.wav", "@out.wav"}, "missing.wav: No such file or directory", 1},
+      {"input that is not sound", {"process", "@text.wav", "@out.wav"}, "cannot read", 1},
+      {"input that is a directory", {"process", "@dir", "@out.wav"}, "Is a directory", 1},
+      {"three channels", {"process", "@three.wav", "@out.wav"}, "has 3 channels", 1},
+      {"unknown parameter", {"process", "@in.wav", "@out.wav", "--set", "Loudness=3"}, "\"Loudness\"", 1},
+      {"unreadable number", {"process", "@in.wav", "@out.wav", "--set", "Ceiling=loud"}, "\"loud\"", 1},
+      {"unknown choice", {"process", "@in.wav", "@out.wav", "--set", "Dither=16flat"}, "16 Shaped", 1},
+      {"empty value", {"process", "@in.wav", "@out.wav", "--set", "Ceiling="}, "Ceiling", 1},
+      {"setting without value", {"process", "@in.wav", "@out.wav", "--set", "Ceiling"}, "NAME=VALUE", 2},
+      {"short state file", {"process", "@in.wav", "@out.wav", "--load-state", "@short.bin"}, "holds 7 bytes", 1},
+      {"long state file", {"process", "@in.wav", "@out.wav", "--load-state", "@long.bin"}, "long.bin", 1},
+      {"huge state file", {"process", "@in.wav", "@out.wav", "--load-state", "@huge.bin"}, "huge.bin", 1},
+      {"missing state file", {"process", "@in.wav", "@out.wav", "--load-state", "@none.bin"}, "none.bin", 1},
+      {"state file unwritable", {"process", "@in.wav", "@out.wav", "--save-state", "@nodir/s.bin"}, "s.bin", 1},
+      {"block of 0", {"process", "@in.wav", "@out.wav", "--block", "0"}, "--block", 2},
+      {"block not a number", {"process", "@in.wav", "@out.wav", "--block", "many"}, "\"many\"", 2},
+      {"unknown format", {"process", "@in.wav", "@out.wav", "--format", "mp3"}, "\"mp3\"", 2},
+      {"missing output operand", {"process", "@in.wav"}, "output", 2},
+      {"unknown option", {"process", "@in.wav", "@out.wav", "--gain", "3"}, "--gain", 2},
+      {"option of another command", {"describe", "--block", "64"}, "--block", 2},
+      {"unknown command", {"render", "@in.wav", "@out.wav"}, "\"render\"", 2},
+      {"no command", {}, "no command", 2},
+      {"missing module", {"process", "@in.wav", "@out.wav", "--module", "@none.so"}, "none.so", 1},
+      {"module that is not a plug-in", {"describe", "--module", "@text.wav"}, "text.wav", 1},
+      {"output directory missing", {"process", "@in.wav", "@nodir/out.wav"}, "nodir/out.wav", 1},
+      {"unknown parameter in params", {"params", "--set", "Loudness=3"}, "\"Loudness\"", 1},
+  };
+
+  for (const BadInput& c : cases)
+  {
+    SCOPED_TRACE(c.mWhat);
+    const ScratchDir dir;
+    WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 2, SF_FORMAT_PCM_16, 2000);
+    WriteSignal(dir / "three.wav", ESignal::kLoud, 44100, 3, SF_FORMAT_PCM_16, 2000);
+    WriteBytes(dir / "text.wav", std::vector<unsigned char>(200, 'x'));
+    WriteBytes(dir / "short.bin", std::vector<unsigned char>(7, 0));
+    WriteBytes(dir / "long.bin", std::vector<unsigned char>(128, 0));
+    WriteBytes(dir / "huge.bin", std::vector<unsigned char>(1 << 20, 0));
+    mkdir((dir / "dir").c_str(), 0755);
+    const std::vector<std::string> before = dir.Files();
+
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.mArguments)
+      arguments.push_back(argument[0] == '@' ? dir / argument.substr(1) : argument);
+    const RunResult run = RunHost(arguments);
+
+    EXPECT_EQ(run.mSignal, 0);
+    EXPECT_EQ(run.mExitCode, c.mExitCode);
+    const std::vector<std::string> lines = Lines(run.mErr);
+    ASSERT_EQ(lines.size(), 1u) << run.mErr;
+    EXPECT_EQ(lines[0].rfind("quendale-host: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(c.mNamed), std::string::npos) << lines[0];
+    EXPECT_EQ(run.mOut, "");
+    EXPECT_EQ(dir.Files(), before); // no output, no temporary file left
+  }
+}
+
+TEST(HostBadInput, ExistingOutputIsKeptOnFailure)
+{
+  const ScratchDir dir;
+  WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 2, SF_FORMAT_PCM_16, 2000);
+  const std::vector<unsigned char> previous(100, 'p');
+  WriteBytes(dir / "out.wav", previous);
+  const RunResult run = RunHost({"process", dir / "in.wav", dir / "out.wav", "--set", "Ceiling=loud"});
+  EXPECT_EQ(run.mExitCode, 1);
+  EXPECT_EQ(ReadBytes(dir / "out.wav"), previous);
+}
+
+TEST(HostBadInput, HelpIsNotAnError)
+{
+  const RunResult run = RunHost({"--help"});
+  EXPECT_EQ(run.mExitCode, 0);
+  EXPECT_NE(run.mOut.find("usage: quendale-host"), std::string::npos);
+  EXPECT_EQ(run.mErr, "");
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What one run of a program left behind.
+struct RunResult
+{
+  int mExitCode = -1;   // -1 when the program did not exit normally
+  int mSignal = 0;      // the signal that ended it, else 0
+  std::string mOut;     // stdout
+  std::string mErr;     // stderr
+};
+
+// Runs a program with arguments (no shell) and collects its exit status and output.
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments);
+
+// The built quendale-host with arguments.
+RunResult RunHost(const std::vector<std::string>& arguments);
+
+// A fresh directory for one test's files, removed with everything in it on destruction.
+class ScratchDir
+{
+public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  // The path of a file in the directory.
+  std::string operator/(const std::string& name) const { return mPath + "/" + name; }
+  const std::string& Path() const { return mPath; }
+  // Names of the files in the directory, sorted.
+  std::vector<std::string> Files() const;
+
+private:
+  std::string mPath;
+};
+
+// The lines of a text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
+
+// Writes and reads raw bytes.
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
+std::vector<unsigned char> ReadBytes(const std::string& path);

@@ -1,0 +1,147 @@
+// The host program's describe and params commands, and the example run of the README.
+
+#include "HostProgram.h"
+#include "SoundFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace
+{
+
+bool HasLine(const std::string& text, const std::string& pattern)
+{
+  const std::regex wanted(pattern);
+  for (const std::string& line : Lines(text))
+    if (std::regex_match(line, wanted))
+      return true;
+  return false;
+}
+
+TEST(HostProgram, DescribesTheEffect)
+{
+  const RunResult run = RunHost({"describe"});
+  ASSERT_EQ(run.mExitCode, 0) << run.mErr;
+  EXPECT_EQ(run.mErr, "");
+  const std::string& out = run.mOut;
+  const char* lines[] = {
+      R"(package names: +Quendale, Quendale)",
+      R"(manufacturer name: +Tlvn)",
+      R"(package version: +66050 \(1\.2\.2\))",
+      R"(effect: +com\.Tolvane\.aax\.Quendale)",
+      R"(names: +Quendale, Quendale)",
+      R"(category: +2 \(dynamics\))",
+      R"(manufacturer code: +Tlvn)",
+      R"(product code: +Qndl)",
+      R"(component 1: mono in, mono out)",
+      R"(component 2: stereo in, stereo out)",
+  };
+  for (const char* line : lines)
+    EXPECT_TRUE(HasLine(out, line)) << line << "\n" << out;
+
+  // Each component's properties, mono first.
+  const std::string mono = out.substr(out.find("component 1:"), out.find("component 2:") - out.find("component 1:"));
+  const std::string stereo = out.substr(out.find("component 2:"));
+  for (const auto& [text, native, audioSuite, stem] :
+       {std::tuple{mono, "IEF1", "IEA1", "mono \\(0x00000001\\)"}, std::tuple{stereo, "IEF2", "IEA2", "stereo \\(0x00010002\\)"}})
+  {
+    EXPECT_TRUE(HasLine(text, std::string(" +property +13: native type ") + native)) << text;
+    EXPECT_TRUE(HasLine(text, std::string(" +property +14: AudioSuite type ") + audioSuite)) << text;
+    EXPECT_TRUE(HasLine(text, std::string(" +property +51: input stem ") + stem)) << text;
+    EXPECT_TRUE(HasLine(text, std::string(" +property +52: output stem ") + stem)) << text;
+    EXPECT_TRUE(HasLine(text, " +property +56: latency contribution 0")) << text;
+    EXPECT_TRUE(HasLine(text, " +property +11: manufacturer code Tlvn")) << text;
+    EXPECT_TRUE(HasLine(text, " +property +12: product code Qndl")) << text;
+    EXPECT_TRUE(HasLine(text, " +property +60: can bypass 1")) << text;
+    EXPECT_TRUE(HasLine(text, " +property +306: uses transport 1")) << text;
+  }
+
+  // The module named explicitly gives the same description.
+  const RunResult named = RunHost({"describe", "--module", QUENDALE_MODULE});
+  EXPECT_EQ(named.mExitCode, 0);
+  EXPECT_EQ(named.mOut, out);
+}
+
+// Splits a params line into its columns (separated by two or more blanks).
+std::vector<std::string> Columns(const std::string& line)
+{
+  std::vector<std::string> columns;
+  const std::regex separator(" {2,}");
+  for (std::sregex_token_iterator it(line.begin(), line.end(), separator, -1), end; it != end; ++it)
+    if (!it->str().empty())
+      columns.push_back(*it);
+  return columns;
+}
+
+TEST(HostProgram, ListsTheParameters)
+{
+  const RunResult run = RunHost({"params"});
+  ASSERT_EQ(run.mExitCode, 0) << run.mErr;
+  const std::vector<std::string> lines = Lines(run.mOut);
+  ASSERT_EQ(lines.size(), 17u) << run.mOut;
+  EXPECT_EQ(Columns(lines[0]),
+            (std::vector<std::string>{"index", "identifier", "name", "normalized", "text", "steps", "type"}));
+  const std::vector<std::vector<std::string>> expected = {
+      {"0", "MasterBypassID", "Master Bypass", "0.000000", "bypass", "2", "discrete"},
+      {"1", "1", "HPF in", "1.000000", "HPF In", "2", "discrete"},
+      {"2", "2", "HPF freq", "0.124939", "20.00Hz", "128", "continuous"},
+      {"3", "3", "Ceiling", "0.950000", "-0.50dB", "128", "continuous"},
+      {"4", "4", "Gain", "0.000000", "0.00dB", "128", "continuous"},
+      {"5", "5", "Release", "0.349485", "5.00", "128", "continuous"},
+      {"6", "6", "ISP", "0.000000", "Sample Peak", "2", "discrete"},
+      {"7", "7", "Dither", "0.000000", "Off", "5", "discrete"},
+      {"8", "8", "Bypass", "0.000000", "Process", "2", "discrete"},
+      {"9", "9", "St Link", "1.000000", "X-Link", "2", "discrete"},
+      {"10", "10", "GR Comp", "0.000000", "Out", "2", "discrete"},
+      {"11", "11", "Delta", "0.000000", "Normal", "2", "discrete"},
+      {"12", "12", "Gainx2", "0.000000", "Gainx1", "2", "discrete"},
+      {"13", "13", "Ceilingx2", "0.000000", "Ceilingx1", "2", "discrete"},
+      {"14", "14", "AB Release", "0.000000", "A shape", "2", "discrete"},
+      {"15", "15", "Out Fader", "1.000000", "0.00dB", "128", "continuous"},
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(Columns(lines[i + 1]), expected[i]) << lines[i + 1];
+}
+
+TEST(HostProgram, SettingsByNameOrIdentifierWithOrWithoutUnit)
+{
+  const RunResult run = RunHost({"params", "--set", "Ceiling=-1dB", "--set", "Dither=16 Shaped", "--set", "15=-96",
+                                 "--set", "hpf freq=30", "--set=St Link=Indep", "--set", "Master Bypass=on",
+                                 "--set", "5=-3"});
+  ASSERT_EQ(run.mExitCode, 0) << run.mErr;
+  const std::vector<std::string> lines = Lines(run.mOut);
+  ASSERT_EQ(lines.size(), 17u);
+  auto row = [&](int index) { return Columns(lines[static_cast<std::size_t>(index) + 1]); };
+  EXPECT_EQ(row(3)[4], "-1.00dB");
+  EXPECT_EQ(row(3)[3], "0.900000");
+  EXPECT_EQ(row(7)[4], "16 Shaped");
+  EXPECT_EQ(row(15)[4], "-96.00dB");
+  EXPECT_EQ(row(2)[4], "30.00Hz");
+  EXPECT_EQ(row(9)[4], "Indep");
+  EXPECT_EQ(row(0)[4], "on");
+  EXPECT_EQ(row(5)[4], "1.00"); // below the range: the plug-in's lowest value
+}
+
+TEST(HostProgram, ExampleRunOfTheReadme)
+{
+  const ScratchDir dir;
+  const RunResult made = RunProgram(QUENDALE_TESTSIGNAL_PROGRAM, {dir / "example.wav"});
+  ASSERT_EQ(made.mExitCode, 0) << made.mErr;
+  const RunResult run = RunHost({"process", dir / "example.wav", dir / "example-limited.wav", "--set", "Gain=6dB"});
+  ASSERT_EQ(run.mExitCode, 0) << run.mErr;
+  EXPECT_EQ(run.mErr, "");
+  for (const char* line : {R"(.*example\.wav -> .*example-limited\.wav)", R"(frames: +176400)", R"(rate: +44100 Hz)",
+                           R"(channels: +2)", R"(format: +pcm16)", R"(latency: +14752 samples \(334\.51 ms\), compensated)",
+                           R"(peak in: +-0\.00 dBFS)", R"(peak out: +-0\.50 dBFS)", R"(speed: +[0-9.]+x real time)"})
+    EXPECT_TRUE(HasLine(run.mOut, line)) << line << "\n" << run.mOut;
+
+  Sound in, out;
+  ASSERT_TRUE(ReadSound(dir / "example.wav", in));
+  ASSERT_TRUE(ReadSound(dir / "example-limited.wav", out));
+  EXPECT_EQ(out.Frames(), in.Frames());
+  EXPECT_LE(out.Peak(), 0.944061 + 1.0 / 65536.0); // the ceiling, within half a step of the format
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"example-limited.wav", "example.wav"}));
+}
+
+} // namespace

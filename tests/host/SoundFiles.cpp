@@ -1,0 +1,95 @@
+#include "SoundFiles.h"
+
+#include <sndfile.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+std::int64_t Sound::Frames() const
+{
+  if (!mInts.empty())
+    return static_cast<std::int64_t>(mInts[0].size());
+  return mFloats.empty() ? 0 : static_cast<std::int64_t>(mFloats[0].size());
+}
+
+double Sound::At(int c, std::int64_t f) const
+{
+  const auto channel = static_cast<std::size_t>(c);
+  const auto frame = static_cast<std::size_t>(f);
+  if (!mInts.empty())
+    return static_cast<double>(mInts[channel][frame]) / 2147483648.0;
+  return static_cast<double>(mFloats[channel][frame]);
+}
+
+double Sound::Peak() const
+{
+  double peak = 0.0;
+  for (int c = 0; c < mChannels; ++c)
+    for (std::int64_t f = 0; f < Frames(); ++f)
+      peak = std::max(peak, std::fabs(At(c, f)));
+  return peak;
+}
+
+void WriteSignal(const std::string& path, ESignal signal, int rate, int channels, int subtype, std::int64_t frames)
+{
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = SF_FORMAT_WAV | subtype;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+  std::mt19937 random(static_cast<unsigned>(rate + channels));
+  std::uniform_real_distribution<double> noise(-1.0, 1.0);
+  std::vector<double> interleaved(static_cast<std::size_t>(frames * channels));
+  for (std::int64_t f = 0; f < frames; ++f)
+    for (int c = 0; c < channels; ++c)
+    {
+      const double t = static_cast<double>(f) / rate;
+      double v = 0.0;
+      if (signal == ESignal::kLoud)
+        v = 0.6 * std::sin(2.0 * M_PI * (220.0 + 110.0 * c) * t) + 0.39 * noise(random);
+      else
+        v = 0.1 * noise(random);
+      interleaved[static_cast<std::size_t>(f * channels + c)] = v;
+    }
+  ASSERT_EQ(sf_writef_double(file, interleaved.data(), frames), frames);
+  sf_close(file);
+}
+
+bool ReadSound(const std::string& path, Sound& sound)
+{
+  SF_INFO info{};
+  SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+  if (!file)
+    return false;
+  sound = Sound();
+  sound.mRate = info.samplerate;
+  sound.mChannels = info.channels;
+  sound.mFormat = info.format;
+  const auto frames = static_cast<std::size_t>(info.frames);
+  const auto channels = static_cast<std::size_t>(info.channels);
+  const int subtype = info.format & SF_FORMAT_SUBMASK;
+  if (subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE)
+  {
+    std::vector<float> interleaved(frames * channels);
+    sf_readf_float(file, interleaved.data(), info.frames);
+    sound.mFloats.assign(channels, std::vector<float>(frames));
+    for (std::size_t f = 0; f < frames; ++f)
+      for (std::size_t c = 0; c < channels; ++c)
+        sound.mFloats[c][f] = interleaved[f * channels + c];
+  }
+  else
+  {
+    std::vector<std::int32_t> interleaved(frames * channels);
+    sf_readf_int(file, interleaved.data(), info.frames);
+    sound.mInts.assign(channels, std::vector<std::int32_t>(frames));
+    for (std::size_t f = 0; f < frames; ++f)
+      for (std::size_t c = 0; c < channels; ++c)
+        sound.mInts[c][f] = interleaved[f * channels + c];
+  }
+  sf_close(file);
+  return true;
+}

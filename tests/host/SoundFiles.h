@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A sound file's contents for the tests, read and written with libsndfile directly (independently
+// of the host program's own file code). Samples are kept as written: integers for PCM (left-aligned
+// 32-bit), floats otherwise, so that comparisons can be exact.
+struct Sound
+{
+  int mRate = 0;
+  int mChannels = 0;
+  int mFormat = 0; // libsndfile format code
+  std::vector<std::vector<std::int32_t>> mInts;  // PCM: per channel
+  std::vector<std::vector<float>> mFloats;       // float files: per channel
+  std::int64_t Frames() const;
+  // Sample f of channel c in [-1, 1), whatever the format.
+  double At(int c, std::int64_t f) const;
+  double Peak() const;
+};
+
+// A deterministic test signal: loud enough to be limited (peaks near full scale) or quiet noise.
+enum class ESignal
+{
+  kLoud,
+  kQuietNoise
+};
+
+// Writes a WAV file of the signal; subtype is a libsndfile subtype (SF_FORMAT_PCM_16, ...).
+void WriteSignal(const std::string& path, ESignal signal, int rate, int channels, int subtype, std::int64_t frames);
+
+bool ReadSound(const std::string& path, Sound& sound);
