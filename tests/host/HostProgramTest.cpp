@@ -5,16 +5,28 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <tuple>
 
 namespace
 {
 
-bool HasLine(const std::string& text, const std::string& pattern)
+// The line with every run of blanks made one blank, and no blanks at either end.
+std::string Squeezed(const std::string& line)
 {
-  const std::regex wanted(pattern);
+  std::string out;
+  for (char c : line)
+    if (c != ' ' || (!out.empty() && out.back() != ' '))
+      out += c;
+  while (!out.empty() && out.back() == ' ')
+    out.pop_back();
+  return out;
+}
+
+// Whether a line of the text reads `wanted`, blanks aside.
+bool HasLine(const std::string& text, const std::string& wanted)
+{
   for (const std::string& line : Lines(text))
-    if (std::regex_match(line, wanted))
+    if (Squeezed(line) == wanted)
       return true;
   return false;
 }
@@ -26,14 +38,14 @@ TEST(HostProgram, DescribesTheEffect)
   EXPECT_EQ(run.mErr, "");
   const std::string& out = run.mOut;
   const char* lines[] = {
-      R"(package names: +Quendale, Quendale)",
-      R"(manufacturer name: +Tlvn)",
-      R"(package version: +66050 \(1\.2\.2\))",
-      R"(effect: +com\.Tolvane\.aax\.Quendale)",
-      R"(names: +Quendale, Quendale)",
-      R"(category: +2 \(dynamics\))",
-      R"(manufacturer code: +Tlvn)",
-      R"(product code: +Qndl)",
+      R"(package names: Quendale, Quendale)",
+      R"(manufacturer name: Tlvn)",
+      R"(package version: 66050 (1.2.2))",
+      R"(effect: com.Tolvane.aax.Quendale)",
+      R"(names: Quendale, Quendale)",
+      R"(category: 2 (dynamics))",
+      R"(manufacturer code: Tlvn)",
+      R"(product code: Qndl)",
       R"(component 1: mono in, mono out)",
       R"(component 2: stereo in, stereo out)",
   };
@@ -44,17 +56,17 @@ TEST(HostProgram, DescribesTheEffect)
   const std::string mono = out.substr(out.find("component 1:"), out.find("component 2:") - out.find("component 1:"));
   const std::string stereo = out.substr(out.find("component 2:"));
   for (const auto& [text, native, audioSuite, stem] :
-       {std::tuple{mono, "IEF1", "IEA1", "mono \\(0x00000001\\)"}, std::tuple{stereo, "IEF2", "IEA2", "stereo \\(0x00010002\\)"}})
+       {std::tuple{mono, "IEF1", "IEA1", "mono (0x00000001)"}, std::tuple{stereo, "IEF2", "IEA2", "stereo (0x00010002)"}})
   {
-    EXPECT_TRUE(HasLine(text, std::string(" +property +13: native type ") + native)) << text;
-    EXPECT_TRUE(HasLine(text, std::string(" +property +14: AudioSuite type ") + audioSuite)) << text;
-    EXPECT_TRUE(HasLine(text, std::string(" +property +51: input stem ") + stem)) << text;
-    EXPECT_TRUE(HasLine(text, std::string(" +property +52: output stem ") + stem)) << text;
-    EXPECT_TRUE(HasLine(text, " +property +56: latency contribution 0")) << text;
-    EXPECT_TRUE(HasLine(text, " +property +11: manufacturer code Tlvn")) << text;
-    EXPECT_TRUE(HasLine(text, " +property +12: product code Qndl")) << text;
-    EXPECT_TRUE(HasLine(text, " +property +60: can bypass 1")) << text;
-    EXPECT_TRUE(HasLine(text, " +property +306: uses transport 1")) << text;
+    EXPECT_TRUE(HasLine(text, std::string("property 13: native type ") + native)) << text;
+    EXPECT_TRUE(HasLine(text, std::string("property 14: AudioSuite type ") + audioSuite)) << text;
+    EXPECT_TRUE(HasLine(text, std::string("property 51: input stem ") + stem)) << text;
+    EXPECT_TRUE(HasLine(text, std::string("property 52: output stem ") + stem)) << text;
+    EXPECT_TRUE(HasLine(text, "property 56: latency contribution 0")) << text;
+    EXPECT_TRUE(HasLine(text, "property 11: manufacturer code Tlvn")) << text;
+    EXPECT_TRUE(HasLine(text, "property 12: product code Qndl")) << text;
+    EXPECT_TRUE(HasLine(text, "property 60: can bypass 1")) << text;
+    EXPECT_TRUE(HasLine(text, "property 306: uses transport 1")) << text;
   }
 
   // The module named explicitly gives the same description.
@@ -67,10 +79,20 @@ TEST(HostProgram, DescribesTheEffect)
 std::vector<std::string> Columns(const std::string& line)
 {
   std::vector<std::string> columns;
-  const std::regex separator(" {2,}");
-  for (std::sregex_token_iterator it(line.begin(), line.end(), separator, -1), end; it != end; ++it)
-    if (!it->str().empty())
-      columns.push_back(*it);
+  std::string column;
+  for (size_t i = 0; i <= line.size(); ++i)
+  {
+    const bool separator = i == line.size() || (line[i] == ' ' && i + 1 < line.size() && line[i + 1] == ' ');
+    if (!separator)
+    {
+      if (!(column.empty() && line[i] == ' '))
+        column += line[i];
+      continue;
+    }
+    if (!column.empty())
+      columns.push_back(column);
+    column.clear();
+  }
   return columns;
 }
 
@@ -131,10 +153,15 @@ TEST(HostProgram, ExampleRunOfTheReadme)
   const RunResult run = RunHost({"process", dir / "example.wav", dir / "example-limited.wav", "--set", "Gain=6dB"});
   ASSERT_EQ(run.mExitCode, 0) << run.mErr;
   EXPECT_EQ(run.mErr, "");
-  for (const char* line : {R"(.*example\.wav -> .*example-limited\.wav)", R"(frames: +176400)", R"(rate: +44100 Hz)",
-                           R"(channels: +2)", R"(format: +pcm16)", R"(latency: +14752 samples \(334\.51 ms\), compensated)",
-                           R"(peak in: +-0\.00 dBFS)", R"(peak out: +-0\.50 dBFS)", R"(speed: +[0-9.]+x real time)"})
+  for (const char* line : {"frames: 176400", "rate: 44100 Hz", "channels: 2", "format: pcm16",
+                           "latency: 14752 samples (334.51 ms), compensated", "peak in: -0.00 dBFS",
+                           "peak out: -0.50 dBFS"})
     EXPECT_TRUE(HasLine(run.mOut, line)) << line << "\n" << run.mOut;
+  const std::vector<std::string> lines = Lines(run.mOut);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.front().find("example.wav -> "), std::string::npos) << run.mOut;
+  EXPECT_NE(lines.front().find("example-limited.wav"), std::string::npos) << run.mOut;
+  EXPECT_NE(run.mOut.find("x real time"), std::string::npos) << run.mOut;
 
   Sound in, out;
   ASSERT_TRUE(ReadSound(dir / "example.wav", in));
