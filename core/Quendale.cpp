@@ -42,6 +42,9 @@ Quendale::Quendale(const iplug::InstanceInfo& info) : iplug::IPlugAAX(info, Make
   GetParam(kOutFader)->InitDouble("Out Fader", mOutFaderDb, -96.0, 0.0, 0.1, "dB", 0, "", IParam::ShapePowCurve(0.25));
   GetParam(kOutFader)->SetDisplayText(-96.0, "-INF");
 
+  mMakeGraphicsFunc = [this] { return MakeEditorGraphics(); };
+  mLayoutFunc = [this](iplug::igraphics::IGraphics* pGraphics) { LayoutEditor(pGraphics); };
+
   mDryDelay = new FIRDelayComp2();
   mInterpDelay = new FIRDelayComp2();
   mInterpFilter = new FFTInterpolationFilter();

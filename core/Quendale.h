@@ -13,6 +13,7 @@ class FFTInterpolationFilter;
 
 namespace iplug::igraphics
 {
+class IGraphics;
 class ITextControl;
 class IBButtonControl;
 } // namespace iplug::igraphics
@@ -30,12 +31,26 @@ public:
   ~Quendale() override;
 
   void OnParamChange(int paramIdx) override;
+  // Editor side (defined with the editor): the doubled texts and the "HPF freq" enablement.
+  // [user-interface thread; the restoring thread on a state restore]
+  void OnParamChangeUI(int paramIdx, iplug::EParamSource source) override;
+  // Every 20 ms: after a processed block, the meters, the readouts and the "St Link" enablement.
+  // [user-interface thread]
+  void OnIdle() override;
   void ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames) override;
   void OnReset() override;
   void OnActivate(bool active) override;
 
 private:
-  friend class QuendaleProbe; // read access for tests
+  friend class QuendaleProbe;       // read access for tests
+  friend class QuendaleEditorProbe; // editor tests
+
+  // The editor (defined with the editor): the graphics factory and the layout function the
+  // constructor installs, and the meter-area button's action, which sets the six meter gains back
+  // to 1. [user-interface thread]
+  iplug::igraphics::IGraphics* MakeEditorGraphics();
+  void LayoutEditor(iplug::igraphics::IGraphics* pGraphics);
+  void ResetMaxCapture();
 
   // Per-frame steps of the gain computer for one channel at a segment end, and the stages of a block.
   void SegmentStep(float entering, float prev, int& segLen, float& segPeak, float& limGain, float& prevSegGain,

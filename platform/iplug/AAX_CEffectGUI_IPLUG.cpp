@@ -1,5 +1,6 @@
 #include "iplug/AAX_CEffectGUI_IPLUG.h"
 
+#include "igraphics/IGraphics.h"
 #include "iplug/IPlugAAX.h"
 #include "iplug/Timer.h"
 
@@ -21,19 +22,26 @@ AAX_Result AAX_CEffectGUI_IPLUG::Uninitialize()
   return AAX_SUCCESS;
 }
 
-AAX_Result AAX_CEffectGUI_IPLUG::CreateViewContainer(void*)
+AAX_Result AAX_CEffectGUI_IPLUG::CreateViewContainer(void* nativeParent)
 {
-  return mPlug ? AAX_SUCCESS : AAX_ERROR_NULL_OBJECT;
+  return mPlug && mPlug->OpenWindow(nativeParent) ? AAX_SUCCESS : AAX_ERROR_NULL_OBJECT;
 }
 
-AAX_Result AAX_CEffectGUI_IPLUG::DeleteViewContainer() { return AAX_SUCCESS; }
+AAX_Result AAX_CEffectGUI_IPLUG::DeleteViewContainer()
+{
+  if (mPlug)
+    mPlug->CloseWindow();
+  return AAX_SUCCESS;
+}
 
 AAX_Result AAX_CEffectGUI_IPLUG::GetViewSize(float* width, float* height) const
 {
   if (!width || !height || !mPlug)
     return AAX_ERROR_NULL_OBJECT;
-  *width = static_cast<float>(mPlug->GetEditorWidth());
-  *height = static_cast<float>(mPlug->GetEditorHeight());
+  // The open editor's window size (it follows the corner handle), else the configured size.
+  const igraphics::IGraphics* graphics = mPlug->GetUI();
+  *width = static_cast<float>(graphics ? graphics->WindowWidth() : mPlug->GetEditorWidth());
+  *height = static_cast<float>(graphics ? graphics->WindowHeight() : mPlug->GetEditorHeight());
   return AAX_SUCCESS;
 }
 

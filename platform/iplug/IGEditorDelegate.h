@@ -1,5 +1,6 @@
 #pragma once
 
+#include "igraphics/IGraphics.h"
 #include "iplug/IEditorDelegate.h"
 
 #include <functional>
@@ -7,11 +8,10 @@
 namespace iplug::igraphics
 {
 
-class IGraphics;
-
 // The editor delegate of a plug-in with a graphics editor: it holds the two functions the plug-in
 // installs, one that creates the graphics context and one that lays out the controls; the platform
-// calls both each time the host opens a view.
+// calls both each time the host opens a view. It owns the open editor's graphics context and
+// remembers the editor's size and draw scale from one opening to the next.
 class IGEditorDelegate : public IEditorDelegate
 {
 public:
@@ -19,15 +19,97 @@ public:
   using LayoutFunc = std::function<void(IGraphics*)>;
 
   explicit IGEditorDelegate(int nParams) : IEditorDelegate(nParams) {}
+  ~IGEditorDelegate() override { CloseWindow(); }
 
   // The graphics context of the open editor, or nullptr. [user-interface thread]
   IGraphics* GetUI() const { return mGraphics; }
+
+  // The host asks for the editor's view inside pParent. Makes a new graphics context (resized to the
+  // size and draw scale the previous editor closed with), opens its window, runs the layout, then
+  // hands every parameter to the editor side (OnUIOpen). Returns the window's handle, or nullptr
+  // (and no editor) when no context or window could be made. An editor still open is closed first.
+  // [user-interface thread]
+  void* OpenWindow(void* pParent)
+  {
+    CloseWindow();
+    mGraphics = CreateGraphics();
+    if (mGraphics == nullptr)
+      return nullptr;
+    if (mHasLastSize)
+      mGraphics->Resize(mLastWidth, mLastHeight, mLastScale);
+    void* view = mGraphics->OpenWindow(pParent);
+    if (view == nullptr)
+    {
+      delete mGraphics;
+      mGraphics = nullptr;
+      return nullptr;
+    }
+    LayoutUI(mGraphics);
+    OnUIOpen();
+    return view;
+  }
+
+  // The host closes the view: remembers the editor's size and draw scale and deletes the context
+  // with all its controls. Nothing happens when no editor is open. [user-interface thread]
+  void CloseWindow()
+  {
+    if (mGraphics == nullptr)
+      return;
+    mLastWidth = mGraphics->Width();
+    mLastHeight = mGraphics->Height();
+    mLastScale = mGraphics->GetDrawScale();
+    mHasLastSize = true;
+    IGraphics* graphics = mGraphics;
+    mGraphics = nullptr;
+    graphics->CloseWindow();
+    delete graphics;
+  }
+
+  // The installed graphics factory's context, or nullptr when none is installed.
+  IGraphics* CreateGraphics() { return mMakeGraphicsFunc ? mMakeGraphicsFunc() : nullptr; }
+  // Runs the installed layout function on the context.
+  void LayoutUI(IGraphics* pGraphics)
+  {
+    if (mLayoutFunc)
+      mLayoutFunc(pGraphics);
+  }
+
+  // Hands a value to the editor side: every control bound to the parameter takes it (when an editor
+  // is open), then OnParamChangeUI runs with source kDelegate. [user-interface thread]
+  void SendParameterValueFromDelegate(int paramIdx, double value, bool normalized) override
+  {
+    if (mGraphics != nullptr && paramIdx >= 0 && paramIdx < NParams())
+    {
+      const double n = normalized ? value : GetParam(paramIdx)->ToNormalized(value);
+      mGraphics->ForControlWithParam(paramIdx, [n](IControl& control, int valIdx) { control.SetValueFromDelegate(n, valIdx); });
+    }
+    IEditorDelegate::SendParameterValueFromDelegate(paramIdx, value, normalized);
+  }
+
+  // The editor changed its window size (corner handle): the new size in screen points, which the
+  // host wrapper passes on to the host. [user-interface thread]
+  virtual void EditorResizeFromUI(int viewWidth, int viewHeight)
+  {
+    mViewWidth = viewWidth;
+    mViewHeight = viewHeight;
+  }
+  // The window size last reported by the editor, 0 before any.
+  int GetViewWidth() const { return mViewWidth; }
+  int GetViewHeight() const { return mViewHeight; }
 
   MakeGraphicsFunc mMakeGraphicsFunc;
   LayoutFunc mLayoutFunc;
 
 protected:
   IGraphics* mGraphics = nullptr;
+
+private:
+  bool mHasLastSize = false;
+  int mLastWidth = 0;
+  int mLastHeight = 0;
+  float mLastScale = 1.f;
+  int mViewWidth = 0;
+  int mViewHeight = 0;
 };
 
 } // namespace iplug::igraphics

@@ -1,0 +1,336 @@
+#include "igraphics/IGraphicsX11.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+#include <cairo-xlib.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace iplug::igraphics
+{
+
+namespace
+{
+// Xft.dpi over 96 when the X resources set it, else 1.
+float ReadDisplayScale(Display* display)
+{
+  const char* resources = XResourceManagerString(display);
+  if (resources == nullptr)
+    return 1.f;
+  XrmInitialize();
+  XrmDatabase db = XrmGetStringDatabase(resources);
+  if (db == nullptr)
+    return 1.f;
+  float scale = 1.f;
+  char* type = nullptr;
+  XrmValue value{};
+  if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) == True && value.addr != nullptr)
+  {
+    const double dpi = std::atof(value.addr);
+    if (dpi > 0.0)
+      scale = static_cast<float>(dpi / 96.0);
+  }
+  XrmDestroyDatabase(db);
+  return scale;
+}
+
+IMouseMod ModFromState(unsigned int state, unsigned int button)
+{
+  IMouseMod mod;
+  mod.L = button == Button1 || (button == 0 && (state & Button1Mask) != 0);
+  mod.R = button == Button3 || (button == 0 && (state & Button3Mask) != 0);
+  mod.S = (state & ShiftMask) != 0;
+  mod.C = (state & ControlMask) != 0;
+  mod.A = (state & Mod1Mask) != 0;
+  return mod;
+}
+} // namespace
+
+IGraphicsX11::IGraphicsX11(IGEditorDelegate& dlg, int w, int h, int fps, float scale) : IGraphics(dlg, w, h, fps, scale) {}
+
+IGraphicsX11::~IGraphicsX11() { CloseWindow(); }
+
+int IGraphicsX11::WindowPixelWidth() const
+{
+  return std::max(1, static_cast<int>(std::lround(static_cast<double>(Width()) * GetDrawScale() * GetScreenScale())));
+}
+
+int IGraphicsX11::WindowPixelHeight() const
+{
+  return std::max(1, static_cast<int>(std::lround(static_cast<double>(Height()) * GetDrawScale() * GetScreenScale())));
+}
+
+float IGraphicsX11::ToLayout(int pixels) const
+{
+  return static_cast<float>(pixels) / (GetDrawScale() * GetScreenScale());
+}
+
+void* IGraphicsX11::OpenWindow(void* pParent)
+{
+  if (mDisplay != nullptr)
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(mWindow));
+  mDisplay = XOpenDisplay(nullptr);
+  if (mDisplay == nullptr)
+    return nullptr;
+
+  SetScreenScale(ReadDisplayScale(mDisplay));
+
+  const int screen = DefaultScreen(mDisplay);
+  const Window parent = pParent != nullptr ? static_cast<Window>(reinterpret_cast<uintptr_t>(pParent))
+                                           : RootWindow(mDisplay, screen);
+  XSetWindowAttributes attributes{};
+  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | LeaveWindowMask |
+                          EnterWindowMask | KeyPressMask | StructureNotifyMask;
+  attributes.background_pixel = BlackPixel(mDisplay, screen);
+  mWindow = XCreateWindow(mDisplay, parent, 0, 0, static_cast<unsigned>(WindowPixelWidth()),
+                          static_cast<unsigned>(WindowPixelHeight()), 0, CopyFromParent, InputOutput, CopyFromParent,
+                          CWEventMask | CWBackPixel, &attributes);
+  if (pParent == nullptr)
+  {
+    mDeleteAtom = XInternAtom(mDisplay, "WM_DELETE_WINDOW", False);
+    Atom protocols[] = {mDeleteAtom};
+    XSetWMProtocols(mDisplay, mWindow, protocols, 1);
+  }
+
+  // A cursor without pixels, for hiding the pointer.
+  static char empty[1] = {0};
+  const Pixmap blank = XCreateBitmapFromData(mDisplay, mWindow, empty, 1, 1);
+  XColor black{};
+  mBlankCursor = XCreatePixmapCursor(mDisplay, blank, blank, &black, &black, 0, 0);
+  XFreePixmap(mDisplay, blank);
+  mShapeCursors[static_cast<int>(ECursor::ARROW)] = XCreateFontCursor(mDisplay, XC_left_ptr);
+  mShapeCursors[static_cast<int>(ECursor::HAND)] = XCreateFontCursor(mDisplay, XC_hand2);
+  mShapeCursors[static_cast<int>(ECursor::SIZENWSE)] = XCreateFontCursor(mDisplay, XC_bottom_right_corner);
+  ApplyCursor();
+
+  mWindowSurface = cairo_xlib_surface_create(mDisplay, mWindow, DefaultVisual(mDisplay, screen), WindowPixelWidth(),
+                                             WindowPixelHeight());
+  XMapWindow(mDisplay, mWindow);
+  XFlush(mDisplay);
+
+  const uint32_t interval = FPS() > 0 ? static_cast<uint32_t>(std::max(1, 1000 / FPS())) : 16u;
+  mFrameTimer = iplug::Timer::Create([this](iplug::Timer&) { ProcessFrame(); }, interval);
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(mWindow));
+}
+
+void IGraphicsX11::CloseWindow()
+{
+  mFrameTimer.reset();
+  if (mBackBuffer != nullptr)
+    cairo_surface_destroy(mBackBuffer);
+  mBackBuffer = nullptr;
+  if (mWindowSurface != nullptr)
+    cairo_surface_destroy(mWindowSurface);
+  mWindowSurface = nullptr;
+  if (mDisplay == nullptr)
+    return;
+  if (mBlankCursor != 0)
+    XFreeCursor(mDisplay, mBlankCursor);
+  for (unsigned long& cursor : mShapeCursors)
+    if (cursor != 0)
+      XFreeCursor(mDisplay, cursor);
+  mBlankCursor = 0;
+  mShapeCursors[0] = mShapeCursors[1] = mShapeCursors[2] = 0;
+  XDestroyWindow(mDisplay, mWindow);
+  XCloseDisplay(mDisplay);
+  mDisplay = nullptr;
+  mWindow = 0;
+}
+
+void IGraphicsX11::ApplyCursor()
+{
+  if (mDisplay == nullptr)
+    return;
+  XDefineCursor(mDisplay, mWindow, mCursorHidden ? mBlankCursor : mShapeCursors[static_cast<int>(mCursor)]);
+  XFlush(mDisplay);
+}
+
+void IGraphicsX11::HideMouseCursor(bool hide, bool lock)
+{
+  if (hide == mCursorHidden)
+    return;
+  mCursorHidden = hide;
+  mCursorLocked = hide && lock;
+  mLockX = mLastX;
+  mLockY = mLastY;
+  ApplyCursor();
+}
+
+void IGraphicsX11::SetMouseCursor(ECursor cursor)
+{
+  mCursor = cursor;
+  ApplyCursor();
+}
+
+void IGraphicsX11::OnWindowResized()
+{
+  if (mBackBuffer != nullptr)
+    cairo_surface_destroy(mBackBuffer);
+  mBackBuffer = nullptr;
+  if (mDisplay == nullptr)
+    return;
+  XResizeWindow(mDisplay, mWindow, static_cast<unsigned>(WindowPixelWidth()), static_cast<unsigned>(WindowPixelHeight()));
+  cairo_xlib_surface_set_size(mWindowSurface, WindowPixelWidth(), WindowPixelHeight());
+  XFlush(mDisplay);
+}
+
+void IGraphicsX11::ProcessFrame()
+{
+  if (mDisplay == nullptr)
+    return;
+  while (mDisplay != nullptr && XPending(mDisplay) > 0)
+  {
+    XEvent event;
+    XNextEvent(mDisplay, &event);
+    HandleEvent(event);
+  }
+  if (mDisplay != nullptr && (mExposed || IsDirty()))
+    Paint();
+}
+
+void IGraphicsX11::Paint()
+{
+  mExposed = false;
+  if (mBackBuffer == nullptr)
+    mBackBuffer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, WindowPixelWidth(), WindowPixelHeight());
+  cairo_t* back = cairo_create(mBackBuffer);
+  Draw(back);
+  cairo_destroy(back);
+
+  cairo_t* cr = cairo_create(mWindowSurface);
+  cairo_set_source_surface(cr, mBackBuffer, 0.0, 0.0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(mWindowSurface);
+  XFlush(mDisplay);
+}
+
+void IGraphicsX11::HandleEvent(const XEvent& event)
+{
+  switch (event.type)
+  {
+  case Expose:
+    mExposed = true;
+    break;
+  case ButtonPress:
+  {
+    const XButtonEvent& b = event.xbutton;
+    mLastX = b.x;
+    mLastY = b.y;
+    const float x = ToLayout(b.x);
+    const float y = ToLayout(b.y);
+    if (b.button == Button4 || b.button == Button5)
+    {
+      OnMouseWheel(x, y, ModFromState(b.state, 0), b.button == Button4 ? 1.f : -1.f);
+      break;
+    }
+    if (b.button != Button1 && b.button != Button3)
+      break;
+    const IMouseMod mod = ModFromState(b.state, b.button);
+    const bool doubleClick = b.button == mLastPressButton && b.time - mLastPressTime <= kDoubleClickMs &&
+                             std::abs(b.x - mLastPressX) <= kDoubleClickPixels &&
+                             std::abs(b.y - mLastPressY) <= kDoubleClickPixels;
+    if (doubleClick)
+    {
+      mLastPressButton = 0; // a third press starts again
+      OnMouseDblClick(x, y, mod);
+    }
+    else
+    {
+      mLastPressButton = b.button;
+      mLastPressTime = b.time;
+      mLastPressX = b.x;
+      mLastPressY = b.y;
+      OnMouseDown(x, y, mod);
+    }
+    break;
+  }
+  case ButtonRelease:
+  {
+    const XButtonEvent& b = event.xbutton;
+    if (b.button != Button1 && b.button != Button3)
+      break;
+    mLastX = b.x;
+    mLastY = b.y;
+    OnMouseUp(ToLayout(b.x), ToLayout(b.y), ModFromState(b.state, b.button));
+    break;
+  }
+  case MotionNotify:
+  {
+    const XMotionEvent& m = event.xmotion;
+    const bool dragging = (m.state & (Button1Mask | Button3Mask)) != 0;
+    if (!dragging)
+    {
+      mLastX = m.x;
+      mLastY = m.y;
+      OnMouseOver(ToLayout(m.x), ToLayout(m.y), ModFromState(m.state, 0));
+      break;
+    }
+    const int fromX = mCursorLocked ? mLockX : mLastX;
+    const int fromY = mCursorLocked ? mLockY : mLastY;
+    if (m.x == fromX && m.y == fromY)
+      break; // our own warp back to the lock position
+    const float dX = ToLayout(m.x - fromX);
+    const float dY = ToLayout(m.y - fromY);
+    if (mCursorLocked)
+    {
+      XWarpPointer(mDisplay, None, mWindow, 0, 0, 0, 0, mLockX, mLockY);
+      OnMouseDrag(ToLayout(mLockX), ToLayout(mLockY), dX, dY, ModFromState(m.state, 0));
+    }
+    else
+    {
+      mLastX = m.x;
+      mLastY = m.y;
+      OnMouseDrag(ToLayout(m.x), ToLayout(m.y), dX, dY, ModFromState(m.state, 0));
+    }
+    break;
+  }
+  case LeaveNotify:
+    if ((event.xcrossing.state & (Button1Mask | Button3Mask)) == 0)
+      OnMouseOut();
+    break;
+  case KeyPress:
+  {
+    XKeyEvent key = event.xkey;
+    char text[32] = {0};
+    KeySym sym = NoSymbol;
+    const int n = XLookupString(&key, text, sizeof text - 1, &sym, nullptr);
+    IKeyPress press;
+    switch (sym)
+    {
+    case XK_Return:
+    case XK_KP_Enter: press.VK = kVK_RETURN; break;
+    case XK_Escape: press.VK = kVK_ESCAPE; break;
+    case XK_BackSpace: press.VK = kVK_BACK; break;
+    case XK_Delete: press.VK = kVK_DELETE; break;
+    case XK_Left: press.VK = kVK_LEFT; break;
+    case XK_Right: press.VK = kVK_RIGHT; break;
+    case XK_Home: press.VK = kVK_HOME; break;
+    case XK_End: press.VK = kVK_END; break;
+    default:
+      if (n <= 0)
+        return;
+      press.utf8.assign(text, static_cast<size_t>(n));
+      break;
+    }
+    press.S = (key.state & ShiftMask) != 0;
+    OnKeyDown(press);
+    break;
+  }
+  case ClientMessage:
+    if (static_cast<unsigned long>(event.xclient.data.l[0]) == mDeleteAtom && mDeleteAtom != 0)
+      mCloseRequested = true;
+    break;
+  default:
+    break;
+  }
+}
+
+} // namespace iplug::igraphics

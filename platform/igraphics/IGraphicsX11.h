@@ -1,0 +1,77 @@
+#pragma once
+
+#include "igraphics/IGraphics.h"
+#include "iplug/Timer.h"
+
+#include <memory>
+
+typedef struct _XDisplay Display;
+union _XEvent;
+
+namespace iplug::igraphics
+{
+
+// The graphics context in an X11 window: a child of the host's window (its X window id passed as the
+// parent) or a top-level window when there is none. The view's own frame timer (the fps given at
+// construction) handles the window's events and redraws what changed; the host's user-interface loop
+// runs the timers (iplug::Timer::RunDue). The display scale is the X resources' Xft.dpi over 96 when
+// set, else 1. Mouse: left and right buttons, double-clicks (a second press within 400 ms and 4 pixels),
+// the wheel, Shift, Control and Alt (Mod1). [user-interface thread]
+class IGraphicsX11 : public IGraphics
+{
+public:
+  static constexpr unsigned long kDoubleClickMs = 400;
+  static constexpr int kDoubleClickPixels = 4;
+
+  IGraphicsX11(IGEditorDelegate& dlg, int w, int h, int fps = 0, float scale = 1.f);
+  ~IGraphicsX11() override;
+
+  // Connects to the display named by $DISPLAY and makes the window; returns the X window id as the
+  // handle, nullptr when there is no display or the window cannot be made.
+  void* OpenWindow(void* pParent) override;
+  void CloseWindow() override;
+  void HideMouseCursor(bool hide = true, bool lock = true) override;
+  void SetMouseCursor(ECursor cursor) override;
+
+  // One frame: handles every pending event of the window, then redraws when something changed.
+  void ProcessFrame();
+  // The window manager asked to close a top-level window; the host decides.
+  bool CloseRequested() const { return mCloseRequested; }
+  Display* GetDisplay() const { return mDisplay; }
+  unsigned long GetWindow() const { return mWindow; }
+  int WindowPixelWidth() const;
+  int WindowPixelHeight() const;
+
+protected:
+  void OnWindowResized() override;
+
+private:
+  void HandleEvent(const _XEvent& event);
+  void Paint();
+  float ToLayout(int pixels) const;
+  void ApplyCursor();
+
+  Display* mDisplay = nullptr;
+  unsigned long mWindow = 0;
+  unsigned long mDeleteAtom = 0;
+  unsigned long mBlankCursor = 0;
+  unsigned long mShapeCursors[3] = {0, 0, 0};
+  cairo_surface_t* mWindowSurface = nullptr;
+  cairo_surface_t* mBackBuffer = nullptr;
+  std::unique_ptr<iplug::Timer> mFrameTimer;
+  ECursor mCursor = ECursor::ARROW;
+  bool mCursorHidden = false;
+  bool mCursorLocked = false;
+  int mLockX = 0; // window pixels
+  int mLockY = 0;
+  int mLastX = 0; // window pixels of the last pointer event
+  int mLastY = 0;
+  unsigned int mLastPressButton = 0;
+  unsigned long mLastPressTime = 0;
+  int mLastPressX = -1000;
+  int mLastPressY = -1000;
+  bool mExposed = false;
+  bool mCloseRequested = false;
+};
+
+} // namespace iplug::igraphics
