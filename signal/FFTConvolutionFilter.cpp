@@ -1,6 +1,7 @@
 #include "signal/FFTConvolutionFilter.h"
 
 #include <algorithm>
+#include <cmath>
 
 void FFTConvolutionFilter::SetUpBlocks(int size, float sampleRate)
 {
@@ -32,6 +33,18 @@ void FFTConvolutionFilter::ClearAudioBuffers()
   for (auto* buffer : {&mInBufL, &mInBufR, &mOutBufL, &mOutBufR, &mOverlapL, &mOverlapR})
     std::fill(buffer->begin(), buffer->end(), 0.0f);
   mPos = 0;
+}
+
+void FFTConvolutionFilter::FillSincTaps(float freq)
+{
+  constexpr double kTwoPi = 6.283185307179586;
+  std::fill(mKernel.begin(), mKernel.end(), 0.0f);
+  const double wc = kTwoPi * static_cast<double>(freq / mFs);
+  for (int j = 0; j < mNumTaps; ++j)
+  {
+    const int n = j - mCenter;
+    mKernel[j] = static_cast<float>(n == 0 ? wc : std::sin(wc * n) / n);
+  }
 }
 
 void FFTConvolutionFilter::NormaliseTaps()

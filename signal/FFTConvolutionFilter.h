@@ -70,6 +70,10 @@ protected:
     return (static_cast<float>(j) * 2.0f) / static_cast<float>(mWindowSpan) - 1.0f;
   }
 
+  // Zeroes mKernel and writes the ideal low-pass taps 0..N/2 for cut-off freq:
+  // sin(wc n) / n in double precision (wc at the centre), stored in single precision.
+  void FillSincTaps(float freq);
+
   // Scales taps 0..N/2 so that they sum to 1 (unit gain at DC); the sum runs in index order.
   void NormaliseTaps();
 

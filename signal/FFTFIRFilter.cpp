@@ -5,7 +5,6 @@
 namespace
 {
 constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
 } // namespace
 
 FFTFIRFilter::FFTFIRFilter() { SetUpFilter(1024, 500.0f, 44100.0f); }
@@ -51,15 +50,9 @@ void FFTFIRFilter::BuildWindow(float freq)
 
 void FFTFIRFilter::SetFilterFreq(float freq)
 {
-  std::fill(mKernel.begin(), mKernel.end(), 0.0f);
-  const double wc = kTwoPi * static_cast<double>(freq / mFs);
+  FillSincTaps(freq);
   for (int j = 0; j < mNumTaps; ++j)
-  {
-    const int n = j - mCenter;
-    const double tap = (n == 0) ? wc : std::sin(wc * n) / n;
-    mKernel[j] = static_cast<float>(tap);
     mKernel[j] *= mWindow[j];
-  }
   NormaliseTaps();
   // Spectral inversion: delta at the centre minus the low-pass.
   for (int j = 0; j < mNumTaps; ++j)

@@ -1,12 +1,10 @@
 #include "signal/FFTInterpolationFilter.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace
 {
 constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
 } // namespace
 
 FFTInterpolationFilter::FFTInterpolationFilter() { SetUpFilter(1024, 500.0f, 44100.0f); }
@@ -20,14 +18,7 @@ void FFTInterpolationFilter::SetUpFilter(int size, float freq, float sampleRate)
 
 void FFTInterpolationFilter::SetFilterFreq(float freq)
 {
-  std::fill(mKernel.begin(), mKernel.end(), 0.0f);
-  const double wc = kTwoPi * static_cast<double>(freq / mFs);
-  for (int j = 0; j < mNumTaps; ++j)
-  {
-    const int n = j - mCenter;
-    const double tap = (n == 0) ? wc : std::sin(wc * n) / n;
-    mKernel[j] = static_cast<float>(tap);
-  }
+  FillSincTaps(freq);
   // Lanczos taper: sinc of the tap coordinate, 1 at the centre, about 0 at both ends.
   for (int j = 0; j < mNumTaps; ++j)
   {
