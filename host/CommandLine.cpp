@@ -14,9 +14,25 @@ struct OptionUse
 };
 
 constexpr OptionUse kOptions[] = {
-    {"--module", "describe params process"}, {"--set", "params process"},      {"--block", "process"},
-    {"--load-state", "process"},             {"--save-state", "process"},      {"--format", "process"},
+    {"--module", "describe params process editor run"},
+    {"--set", "params process editor run"},
+    {"--block", "process run"},
+    {"--load-state", "process"},
+    {"--save-state", "process"},
+    {"--format", "process"},
+    {"--screenshot", "editor"},
+    {"--scale", "editor"},
+    {"--input", "editor"},
+    {"--output", "run"},
 };
+
+// Operands each command takes.
+std::size_t OperandCount(const std::string& command)
+{
+  if (command == "process")
+    return 2;
+  return command == "run" ? 1 : 0;
+}
 
 bool Takes(const char* commands, const std::string& command)
 {
@@ -33,10 +49,18 @@ const char* CommandLine::Usage()
          "       quendale-host process IN OUT [--set NAME=VALUE ...] [--block FRAMES]\n"
          "                     [--load-state FILE] [--save-state FILE] [--format pcm16|pcm24|float]\n"
          "                     [--module PATH]\n"
+         "       quendale-host editor --screenshot OUT.png [--scale S] [--set NAME=VALUE ...]\n"
+         "                     [--input IN] [--module PATH]\n"
+         "       quendale-host run IN [--set NAME=VALUE ...] [--output OUT] [--block FRAMES]\n"
+         "                     [--module PATH]\n"
          "\n"
          "  describe  the effect's description: names, codes, version and each component\n"
          "  params    one line per host parameter (after the --set settings)\n"
          "  process   runs a mono or stereo sound file through the plug-in, latency compensated\n"
+         "  editor    draws the plug-in's editor, without a window, into a PNG picture; with --input\n"
+         "            the file is run through the plug-in first, so the meters show its reduction\n"
+         "  run       opens the editor in a window and plays IN through the plug-in in real time,\n"
+         "            looping, until the window is closed (or Ctrl-C); no sound device is used\n"
          "\n"
          "  --set NAME=VALUE     parameter name or identifier; a number with or without its unit\n"
          "                       (\"Ceiling=-1dB\") or a choice text (\"Dither=16 Shaped\")\n"
@@ -44,6 +68,11 @@ const char* CommandLine::Usage()
          "  --load-state FILE    restore a saved state before the settings\n"
          "  --save-state FILE    save the state used for the run\n"
          "  --format F           sample format of OUT (default: that of IN)\n"
+         "  --screenshot OUT.png the picture editor writes\n"
+         "  --scale S            the editor's draw scale (default 1; the plug-in takes 0.67 to 1.5)\n"
+         "  --input IN           sound file run through the plug-in before the picture is drawn\n"
+         "  --output OUT         run: everything played, every pass, as the plug-in rendered it\n"
+         "                       (its latency not compensated), in IN's sample format\n"
          "  --module PATH        the plug-in module (default: the one built beside this program)\n";
 }
 
@@ -60,7 +89,8 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error)
     mCommand = "help";
     return true;
   }
-  if (mCommand != "describe" && mCommand != "params" && mCommand != "process")
+  if (mCommand != "describe" && mCommand != "params" && mCommand != "process" && mCommand != "editor" &&
+      mCommand != "run")
   {
     error = "unknown command \"" + mCommand + "\"";
     return false;
@@ -104,11 +134,20 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error)
       return false;
   }
 
-  const std::size_t wanted = mCommand == "process" ? 2 : 0;
+  const std::size_t wanted = OperandCount(mCommand);
   if (mOperands.size() != wanted)
   {
-    error = mCommand == "process" ? "process needs an input and an output file"
-                                  : mCommand + " takes no file (\"" + mOperands.front() + "\")";
+    if (mCommand == "process")
+      error = "process needs an input and an output file";
+    else if (mCommand == "run")
+      error = "run needs one input file";
+    else
+      error = mCommand + " takes no file (\"" + mOperands.front() + "\")";
+    return false;
+  }
+  if (mCommand == "editor" && mScreenshot.empty())
+  {
+    error = "editor needs --screenshot OUT.png";
     return false;
   }
   return true;
@@ -147,6 +186,18 @@ bool CommandLine::TakeOption(const std::string& name, const std::string& value, 
     }
     mFormat = value;
   }
+  else if (name == "--scale")
+  {
+    float scale = 0.f;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), scale);
+    if (ec != std::errc() || end != value.data() + value.size() || !(scale > 0.f) || scale > kMaxScale)
+    {
+      error = "--scale needs a number above 0 and at most " + std::to_string(static_cast<int>(kMaxScale)) +
+              ", not \"" + value + "\"";
+      return false;
+    }
+    mScale = scale;
+  }
   else if (value.empty())
   {
     error = "option " + name + " needs a value";
@@ -158,5 +209,11 @@ bool CommandLine::TakeOption(const std::string& name, const std::string& value, 
     mLoadState = value;
   else if (name == "--save-state")
     mSaveState = value;
+  else if (name == "--screenshot")
+    mScreenshot = value;
+  else if (name == "--input")
+    mInput = value;
+  else if (name == "--output")
+    mOutput = value;
   return true;
 }

@@ -12,11 +12,13 @@ class CommandLine
 public:
   static constexpr int kDefaultBlock = 512;
   static constexpr int kMaxBlock = 1 << 20;
+  // Draw scales the command line takes for a screenshot; the plug-in may keep to a narrower range.
+  static constexpr float kMaxScale = 10.f;
 
   // On failure error says what is wrong with the command line.
   bool Parse(int argc, const char* const* argv, std::string& error);
 
-  // "describe", "params", "process", or "help" (also for -h and --help).
+  // "describe", "params", "process", "editor", "run", or "help" (also for -h and --help).
   const std::string& Command() const { return mCommand; }
   const std::vector<std::string>& Operands() const { return mOperands; }
   // Empty: the module built beside the program.
@@ -28,6 +30,13 @@ public:
   const std::string& SaveState() const { return mSaveState; }
   // Empty: the input's own sample format.
   const std::string& Format() const { return mFormat; }
+  // editor: the picture to write (always given), its draw scale and the sound file run through the
+  // plug-in first (empty: none).
+  const std::string& Screenshot() const { return mScreenshot; }
+  float Scale() const { return mScale; }
+  const std::string& Input() const { return mInput; }
+  // run: where the processed audio goes (empty: discarded).
+  const std::string& Output() const { return mOutput; }
 
   static const char* Usage();
 
@@ -42,4 +51,8 @@ private:
   std::string mLoadState;
   std::string mSaveState;
   std::string mFormat;
+  std::string mScreenshot;
+  float mScale = 1.f;
+  std::string mInput;
+  std::string mOutput;
 };

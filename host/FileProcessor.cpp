@@ -1,5 +1,6 @@
 #include "host/FileProcessor.h"
 
+#include "host/InterruptGuard.h"
 #include "host/PluginInstance.h"
 #include "host/Progress.h"
 #include "host/RenderContext.h"
@@ -9,44 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <vector>
-
-namespace
-{
-
-volatile std::sig_atomic_t sInterrupted = 0;
-
-void OnInterrupt(int) { sInterrupted = 1; }
-
-// Catches Ctrl-C and termination for the life of a run, so that the run can end cleanly (the
-// unfinished output is removed) instead of leaving a partial file behind.
-class InterruptGuard
-{
-public:
-  InterruptGuard()
-  {
-    sInterrupted = 0;
-    struct sigaction action = {};
-    action.sa_handler = &OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &mOldInt);
-    sigaction(SIGTERM, &action, &mOldTerm);
-  }
-  ~InterruptGuard()
-  {
-    sigaction(SIGINT, &mOldInt, nullptr);
-    sigaction(SIGTERM, &mOldTerm, nullptr);
-  }
-  InterruptGuard(const InterruptGuard&) = delete;
-  InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-private:
-  struct sigaction mOldInt = {};
-  struct sigaction mOldTerm = {};
-};
-
-} // namespace
 
 void FileProcessor::Settle()
 {
@@ -56,7 +20,7 @@ void FileProcessor::Settle()
   mInstance.EchoRequests();
 }
 
-bool FileProcessor::Run(SoundFileReader& reader, SoundFileWriter& writer, ProcessSummary& summary,
+bool FileProcessor::Run(SoundFileReader& reader, SoundFileWriter* writer, ProcessSummary& summary,
                         std::string& error)
 {
   const InterruptGuard interruptGuard;
@@ -76,7 +40,7 @@ bool FileProcessor::Run(SoundFileReader& reader, SoundFileWriter& writer, Proces
 
   while (!ended || written < read)
   {
-    if (sInterrupted)
+    if (InterruptGuard::Interrupted())
     {
       error = "interrupted";
       return false;
@@ -109,7 +73,7 @@ bool FileProcessor::Run(SoundFileReader& reader, SoundFileWriter& writer, Proces
       count = std::min(count, read - written);
     for (int c = 0; c < nOutputs; ++c)
       outputs[static_cast<std::size_t>(c)] = mContext.Outputs()[c] + dropped;
-    if (!writer.Write(outputs.data(), static_cast<int>(count), error))
+    if (writer && !writer->Write(outputs.data(), static_cast<int>(count), error))
       return false;
     written += count;
     progress.Update(written);
@@ -117,7 +81,7 @@ bool FileProcessor::Run(SoundFileReader& reader, SoundFileWriter& writer, Proces
 
   progress.Finish();
   summary.mFrames = written;
-  summary.mPeakOut = writer.Peak();
+  summary.mPeakOut = writer ? writer->Peak() : 0.0;
   summary.mSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return true;
 }

@@ -14,20 +14,21 @@ struct ProcessSummary
   std::int64_t mFrames = 0;  // frames read, and written
   int mLatency = 0;          // samples, as the plug-in reported them
   double mPeakIn = 0.0;      // largest sample magnitude read
-  double mPeakOut = 0.0;     // largest sample magnitude written
+  double mPeakOut = 0.0;     // largest sample magnitude written (0 when nothing is written)
   double mSeconds = 0.0;     // wall-clock time of the run
 };
 
 // Runs a sound file through an instance in host blocks of the context's size, compensating the
 // reported latency as a host's delay compensation does: the first latency frames of output are
 // dropped and latency frames of silence follow the input, so the output lines up with the input
-// sample for sample and has its length. An interrupt (Ctrl-C) ends the run with an error.
+// sample for sample and has its length. Without a writer the output is discarded (the run only leaves
+// the instance in the state the file brought it to). An interrupt (Ctrl-C) ends the run with an error.
 class FileProcessor
 {
 public:
   FileProcessor(PluginInstance& instance, RenderContext& context) : mInstance(instance), mContext(context) {}
 
-  bool Run(SoundFileReader& reader, SoundFileWriter& writer, ProcessSummary& summary, std::string& error);
+  bool Run(SoundFileReader& reader, SoundFileWriter* writer, ProcessSummary& summary, std::string& error);
 
 private:
   // Renders one block of silence so that the work the plug-in leaves to the end of a block (filter

@@ -2,8 +2,9 @@
 
 #include "aax/AAX_CCollection.h"
 #include "host/CommandLine.h"
-#include "host/ComponentStem.h"
 #include "host/FileProcessor.h"
+#include "host/HostedEffect.h"
+#include "host/InstanceSetup.h"
 #include "host/PendingFile.h"
 #include "host/PluginInstance.h"
 #include "host/PluginModule.h"
@@ -101,41 +102,6 @@ std::string DbText(double peak)
   return text;
 }
 
-bool LoadModule(const CommandLine& commandLine, PluginModule& module, std::string& error)
-{
-  const std::string path = commandLine.Module().empty() ? PluginModule::DefaultPath() : commandLine.Module();
-  return module.Load(path, error);
-}
-
-// The first effect with a component whose input and output have nChannels channels.
-bool FindComponent(const AAX_CCollection& collection, int nChannels, std::string& effectID,
-                   const AAX_CComponentDescriptor*& component, std::string& error)
-{
-  for (const auto& [id, effect] : collection.Effects())
-  {
-    for (const AAX_CComponentDescriptor* candidate : effect->Components())
-    {
-      if (ComponentChannels(*candidate, AAX_eProperty_InputStemFormat) == nChannels &&
-          ComponentChannels(*candidate, AAX_eProperty_OutputStemFormat) == nChannels)
-      {
-        effectID = id;
-        component = candidate;
-        return true;
-      }
-    }
-  }
-  error = "the module has no effect for " + std::to_string(nChannels) + "-channel audio";
-  return false;
-}
-
-bool ApplySettings(const CommandLine& commandLine, PluginInstance& instance, std::string& error)
-{
-  for (const auto& [name, value] : commandLine.Settings())
-    if (!instance.SetParameter(name, value, error))
-      return false;
-  return true;
-}
-
 } // namespace
 
 int RunDescribe(const CommandLine& commandLine, std::string& error)
@@ -222,21 +188,6 @@ int RunParams(const CommandLine& commandLine, std::string& error)
 namespace
 {
 
-// The instance for a file of nChannels at sampleRate, with the loaded state and the settings of the
-// command line applied, in that order.
-bool PrepareInstance(const CommandLine& commandLine, const PluginModule& module, int nChannels, int sampleRate,
-                     const std::vector<unsigned char>* state, PluginInstance& instance,
-                     const AAX_CComponentDescriptor*& component, std::string& error)
-{
-  std::string effectID;
-  if (!FindComponent(module.Collection(), nChannels, effectID, component, error) ||
-      !instance.Create(module, effectID, *component, static_cast<double>(sampleRate), error))
-    return false;
-  if (state && !instance.LoadState(*state, "state file " + commandLine.LoadState(), error))
-    return false;
-  return ApplySettings(commandLine, instance, error);
-}
-
 void PrintSummary(const std::string& inPath, const std::string& outPath, const SoundFileReader& reader, int outFormat,
                   const ProcessSummary& summary)
 {
@@ -261,18 +212,8 @@ int RunProcess(const CommandLine& commandLine, std::string& error)
   const std::string& outPath = commandLine.Operands()[1];
 
   SoundFileReader reader;
-  if (!reader.Open(inPath, error))
+  if (!OpenInput(inPath, reader, error))
     return kFailure;
-  if (reader.Channels() < 1 || reader.Channels() > 2)
-  {
-    error = inPath + " has " + std::to_string(reader.Channels()) + " channels; only mono and stereo files are taken";
-    return kFailure;
-  }
-  if (reader.SampleRate() <= 0)
-  {
-    error = inPath + " has no usable sample rate";
-    return kFailure;
-  }
   int outFormat = reader.Format();
   if (!commandLine.Format().empty())
     outFormat = (outFormat & SF_FORMAT_TYPEMASK) | SampleFormat::SubtypeFromName(commandLine.Format());
@@ -283,13 +224,11 @@ int RunProcess(const CommandLine& commandLine, std::string& error)
   if (!commandLine.LoadState().empty() && !ReadStateFile(commandLine.LoadState(), kMaxStateBytes, state, error))
     return kFailure;
 
-  PluginModule module;
-  PluginInstance instance;
-  const AAX_CComponentDescriptor* component = nullptr;
-  if (!LoadModule(commandLine, module, error) ||
-      !PrepareInstance(commandLine, module, reader.Channels(), reader.SampleRate(),
-                       commandLine.LoadState().empty() ? nullptr : &state, instance, component, error))
+  HostedEffect effect;
+  if (!effect.Load(commandLine, reader.Channels(), reader.SampleRate(),
+                   commandLine.LoadState().empty() ? nullptr : &state, error))
     return kFailure;
+  PluginInstance& instance = effect.mInstance;
 
   // The state used for the run is complete now; it is put in place together with the output.
   std::unique_ptr<PendingFile> stateFile;
@@ -303,13 +242,13 @@ int RunProcess(const CommandLine& commandLine, std::string& error)
 
   RenderContext context;
   SoundFileWriter writer;
-  if (!context.Build(*component, instance.Effect(), commandLine.Block(), error) ||
+  if (!context.Build(*effect.mComponent, instance.Effect(), commandLine.Block(), error) ||
       !writer.Open(outPath, reader.SampleRate(), reader.Channels(), outFormat, error))
     return kFailure;
 
   ProcessSummary summary;
   FileProcessor processor(instance, context);
-  if (!processor.Run(reader, writer, summary, error) || !writer.Commit(error) ||
+  if (!processor.Run(reader, &writer, summary, error) || !writer.Commit(error) ||
       (stateFile && !stateFile->Commit(error)))
     return kFailure;
   PrintSummary(inPath, outPath, reader, outFormat, summary);

@@ -9,3 +9,5 @@ class CommandLine;
 int RunDescribe(const CommandLine& commandLine, std::string& error);
 int RunParams(const CommandLine& commandLine, std::string& error);
 int RunProcess(const CommandLine& commandLine, std::string& error);
+int RunEditor(const CommandLine& commandLine, std::string& error);
+int RunRealtime(const CommandLine& commandLine, std::string& error);

@@ -1,5 +1,6 @@
 // quendale-host: a small host for the plug-in module. It loads the module through its entry points,
-// describes it, lists its parameters, and runs sound files through it as a host does.
+// describes it, lists its parameters, runs sound files through it, and shows its editor (drawn into
+// a picture, or in a window while a file plays in real time) as a host does.
 
 #include "host/CommandLine.h"
 #include "host/HostCommands.h"
@@ -35,6 +36,10 @@ int main(int argc, char** argv)
       result = RunDescribe(commandLine, error);
     else if (commandLine.Command() == "params")
       result = RunParams(commandLine, error);
+    else if (commandLine.Command() == "editor")
+      result = RunEditor(commandLine, error);
+    else if (commandLine.Command() == "run")
+      result = RunRealtime(commandLine, error);
     else
       result = RunProcess(commandLine, error);
     if (result != 0)

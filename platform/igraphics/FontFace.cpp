@@ -60,8 +60,11 @@ std::unique_ptr<FontFace> FontFace::Create(std::vector<unsigned char> bytes)
     FT_Done_Face(data->face);
     return nullptr;
   }
+  const FT_Face ft = data->face;
+  const double line =
+      ft->units_per_EM > 0 ? static_cast<double>(ft->ascender - ft->descender) / ft->units_per_EM : 0.0;
   data.release(); // now owned by the cairo face
-  return std::unique_ptr<FontFace>(new FontFace(face));
+  return std::unique_ptr<FontFace>(new FontFace(face, line > 0.0 ? line : 1.0));
 }
 
 FontFace::~FontFace() { cairo_font_face_destroy(mFace); }

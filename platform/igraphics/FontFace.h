@@ -22,11 +22,16 @@ public:
   FontFace& operator=(const FontFace&) = delete;
 
   cairo_font_face_t* GetCairoFace() const { return mFace; }
+  // The height of a line (ascent plus descent) in ems, from the font's own metrics.
+  double LineHeightPerEm() const { return mLineHeightPerEm; }
 
 private:
-  explicit FontFace(cairo_font_face_t* face) : mFace(face) {}
+  FontFace(cairo_font_face_t* face, double lineHeightPerEm) : mFace(face), mLineHeightPerEm(lineHeightPerEm)
+  {
+  }
 
   cairo_font_face_t* mFace;
+  double mLineHeightPerEm;
 };
 
 } // namespace iplug::igraphics

@@ -481,14 +481,35 @@ void IGraphics::SetColor(cairo_t* cr, const IColor& color, const IBlend* pBlend)
   cairo_set_source_rgba(cr, color.R / 255.0, color.G / 255.0, color.B / 255.0, color.A / 255.0 * weight);
 }
 
+// A text's size is the height of its line, ascent plus descent, as the platform's text layer measures
+// it, not the font's em: the editors' layouts are made for that. (In a font with tall ascenders a
+// size-17 text has an em of about 12.)
 void IGraphics::SelectFont(cairo_t* cr, const IText& text) const
 {
   const auto font = mFonts.find(text.mFont);
+  double linePerEm = 0.0;
   if (font != mFonts.end())
+  {
     cairo_set_font_face(cr, font->second->GetCairoFace());
+    linePerEm = font->second->LineHeightPerEm();
+  }
   else
+  {
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, text.mSize);
+    // Measured at a large size, where rounding of the metrics does not matter.
+    constexpr double kProbeSize = 100.0;
+    cairo_set_font_size(cr, kProbeSize);
+    cairo_font_extents_t fe;
+    cairo_font_extents(cr, &fe);
+    linePerEm = (fe.ascent + fe.descent) / kProbeSize;
+  }
+  cairo_set_font_size(cr, linePerEm > 0.0 ? text.mSize / linePerEm : text.mSize);
+  // Unrounded advances: rounded to whole pixels they swallow the spaces of small texts (the editor
+  // at its smallest draw scale).
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
 }
 
 void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int srcX, int srcY, const IBlend* pBlend)

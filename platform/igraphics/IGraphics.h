@@ -56,6 +56,9 @@ public:
   // Hides or shows the pointer; with lock, it stays where it was hidden while the mouse moves.
   virtual void HideMouseCursor(bool hide = true, bool lock = true) = 0;
   virtual void SetMouseCursor(ECursor cursor) = 0;
+  // The user asked to close the editor's top-level window (its close button); the host decides.
+  // Always false for a variant without one.
+  virtual bool CloseRequested() const { return false; }
 
   IGEditorDelegate* GetDelegate() const { return &mDelegate; }
   int Width() const { return mWidth; }   // layout units

@@ -173,7 +173,9 @@ void IGraphicsX11::OnWindowResized()
   if (mBackBuffer != nullptr)
     cairo_surface_destroy(mBackBuffer);
   mBackBuffer = nullptr;
-  if (mDisplay == nullptr)
+  // While the window is being made (the display scale is read before it exists) there is nothing
+  // to resize: the window is made at the new size.
+  if (mDisplay == nullptr || mWindowSurface == nullptr)
     return;
   XResizeWindow(mDisplay, mWindow, static_cast<unsigned>(WindowPixelWidth()), static_cast<unsigned>(WindowPixelHeight()));
   cairo_xlib_surface_set_size(mWindowSurface, WindowPixelWidth(), WindowPixelHeight());

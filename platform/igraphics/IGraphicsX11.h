@@ -36,7 +36,7 @@ public:
   // One frame: handles every pending event of the window, then redraws when something changed.
   void ProcessFrame();
   // The window manager asked to close a top-level window; the host decides.
-  bool CloseRequested() const { return mCloseRequested; }
+  bool CloseRequested() const override { return mCloseRequested; }
   Display* GetDisplay() const { return mDisplay; }
   unsigned long GetWindow() const { return mWindow; }
   int WindowPixelWidth() const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "igraphics/IGraphics.h"
+#include "igraphics/IGraphicsHeadless.h"
 #include "iplug/IEditorDelegate.h"
 
 #include <functional>
@@ -49,16 +50,45 @@ public:
     return view;
   }
 
-  // The host closes the view: remembers the editor's size and draw scale and deletes the context
-  // with all its controls. Nothing happens when no editor is open. [user-interface thread]
+  // The host asks for the editor without a window, to have it drawn into images: as OpenWindow, with
+  // the graphics factory asked for an offscreen context (OffscreenRequested), then the draw scale
+  // applied (kept within the layout's limits). Returns the context, or nullptr (and no editor) when
+  // the factory made no offscreen context. [user-interface thread]
+  IGraphicsHeadless* OpenOffscreen(float drawScale)
+  {
+    mOffscreenRequested = true;
+    const void* view = OpenWindow(nullptr);
+    mOffscreenRequested = false;
+    auto* offscreen = dynamic_cast<IGraphicsHeadless*>(mGraphics);
+    if (view == nullptr || offscreen == nullptr)
+    {
+      CloseWindow();
+      return nullptr;
+    }
+    mOffscreenOpen = true;
+    offscreen->Resize(offscreen->Width(), offscreen->Height(), drawScale);
+    return offscreen;
+  }
+
+  // True while OpenOffscreen has the graphics factory make its context: the factory then makes one
+  // that draws into an image instead of a window. [user-interface thread]
+  bool OffscreenRequested() const { return mOffscreenRequested; }
+
+  // The host closes the view: remembers the editor's size and draw scale (not those of an offscreen
+  // view, so that a host's picture does not change the user's window) and deletes the context with
+  // all its controls. Nothing happens when no editor is open. [user-interface thread]
   void CloseWindow()
   {
     if (mGraphics == nullptr)
       return;
-    mLastWidth = mGraphics->Width();
-    mLastHeight = mGraphics->Height();
-    mLastScale = mGraphics->GetDrawScale();
-    mHasLastSize = true;
+    if (!mOffscreenOpen)
+    {
+      mLastWidth = mGraphics->Width();
+      mLastHeight = mGraphics->Height();
+      mLastScale = mGraphics->GetDrawScale();
+      mHasLastSize = true;
+    }
+    mOffscreenOpen = false;
     IGraphics* graphics = mGraphics;
     mGraphics = nullptr;
     graphics->CloseWindow();
@@ -104,6 +134,8 @@ protected:
   IGraphics* mGraphics = nullptr;
 
 private:
+  bool mOffscreenRequested = false;
+  bool mOffscreenOpen = false; // the open editor came from OpenOffscreen
   bool mHasLastSize = false;
   int mLastWidth = 0;
   int mLastHeight = 0;

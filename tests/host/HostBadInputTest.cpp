@@ -50,6 +50,21 @@ TEST(HostBadInput, OneLineErrorAndNoOutput)
       {"module that is not a plug-in", {"describe", "--module", "@text.wav"}, "text.wav", 1},
       {"output directory missing", {"process", "@in.wav", "@nodir/out.wav"}, "nodir/out.wav", 1},
       {"unknown parameter in params", {"params", "--set", "Loudness=3"}, "\"Loudness\"", 1},
+      {"editor without a picture", {"editor"}, "--screenshot", 2},
+      {"editor with a file operand", {"editor", "@in.wav", "--screenshot", "@s.png"}, "in.wav", 2},
+      {"scale not a number", {"editor", "--screenshot", "@s.png", "--scale", "big"}, "\"big\"", 2},
+      {"scale of 0", {"editor", "--screenshot", "@s.png", "--scale", "0"}, "--scale", 2},
+      {"scale the editor does not take", {"editor", "--screenshot", "@s.png", "--scale", "3"}, "scale 3", 1},
+      {"missing picture input", {"editor", "--screenshot", "@s.png", "--input", "@none.wav"}, "none.wav", 1},
+      {"3-channel input", {"editor", "--screenshot", "@s.png", "--input", "@three.wav"}, "3 channels", 1},
+      {"picture directory missing", {"editor", "--screenshot", "@nodir/s.png"}, "nodir/s.png", 1},
+      {"unknown parameter in editor", {"editor", "--screenshot", "@s.png", "--set", "Loud=3"}, "\"Loud\"", 1},
+      {"option of run for editor", {"editor", "--screenshot", "@s.png", "--output", "@o.wav"}, "--output", 2},
+      {"run without input", {"run"}, "input", 2},
+      {"run of a missing file", {"run", "@missing.wav"}, "missing.wav", 1},
+      {"run of an empty file", {"run", "@empty.wav"}, "no audio", 1},
+      {"unknown parameter in run", {"run", "@in.wav", "--set", "Loudness=3"}, "\"Loudness\"", 1},
+      {"run output directory missing", {"run", "@in.wav", "--output", "@nodir/o.wav"}, "nodir/o.wav", 1},
   };
 
   for (const BadInput& c : cases)
@@ -58,6 +73,7 @@ TEST(HostBadInput, OneLineErrorAndNoOutput)
     const ScratchDir dir;
     WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 2, SF_FORMAT_PCM_16, 2000);
     WriteSignal(dir / "three.wav", ESignal::kLoud, 44100, 3, SF_FORMAT_PCM_16, 2000);
+    WriteSignal(dir / "empty.wav", ESignal::kLoud, 44100, 2, SF_FORMAT_PCM_16, 0);
     WriteBytes(dir / "text.wav", std::vector<unsigned char>(200, 'x'));
     WriteBytes(dir / "short.bin", std::vector<unsigned char>(7, 0));
     WriteBytes(dir / "long.bin", std::vector<unsigned char>(128, 0));

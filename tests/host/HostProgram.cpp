@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -24,11 +27,10 @@ std::string ReadText(const std::string& path)
 }
 } // namespace
 
-RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments)
+ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& arguments)
 {
-  const ScratchDir capture;
-  const std::string outPath = capture / "stdout";
-  const std::string errPath = capture / "stderr";
+  const std::string outPath = mCapture / "stdout";
+  const std::string errPath = mCapture / "stderr";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -40,24 +42,71 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
     argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
-  RunResult result;
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0)
   {
     ADD_FAILURE() << "cannot start " << program;
-    return result;
+    mEnded = true;
+    return;
   }
-  int status = 0;
-  waitpid(pid, &status, 0);
+  mPid = pid;
+}
+
+ProgramRun::~ProgramRun()
+{
+  if (!mEnded && mPid > 0)
+  {
+    kill(mPid, SIGKILL);
+    waitpid(mPid, nullptr, 0);
+  }
+}
+
+void ProgramRun::Collect(int status)
+{
+  mEnded = true;
   if (WIFEXITED(status))
-    result.mExitCode = WEXITSTATUS(status);
+    mResult.mExitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status))
-    result.mSignal = WTERMSIG(status);
-  result.mOut = ReadText(outPath);
-  result.mErr = ReadText(errPath);
-  return result;
+    mResult.mSignal = WTERMSIG(status);
+  mResult.mOut = ReadText(mCapture / "stdout");
+  mResult.mErr = ReadText(mCapture / "stderr");
+}
+
+bool ProgramRun::Running()
+{
+  if (mEnded || mPid <= 0)
+    return false;
+  int status = 0;
+  if (waitpid(mPid, &status, WNOHANG) == mPid)
+    Collect(status);
+  return !mEnded;
+}
+
+RunResult ProgramRun::Wait(double timeoutSeconds)
+{
+  if (mEnded || mPid <= 0)
+    return mResult;
+  int status = 0;
+  if (timeoutSeconds >= 0.0)
+  {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (Running() && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (mEnded)
+      return mResult;
+    kill(mPid, SIGKILL);
+  }
+  waitpid(mPid, &status, 0);
+  Collect(status);
+  return mResult;
+}
+
+RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments)
+{
+  ProgramRun run(program, arguments);
+  return run.Wait();
 }
 
 RunResult RunHost(const std::vector<std::string>& arguments) { return RunProgram(QUENDALE_HOST_PROGRAM, arguments); }

@@ -37,6 +37,31 @@ private:
   std::string mPath;
 };
 
+// A program running beside the test, its output collected in files until it ends. A program still
+// running when the object goes is killed.
+class ProgramRun
+{
+public:
+  ProgramRun(const std::string& program, const std::vector<std::string>& arguments);
+  ~ProgramRun();
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  // Still running (false also when it could not be started).
+  bool Running();
+  // Waits for the end, at most timeoutSeconds (then the program is killed, and the result says so
+  // by its signal); negative: no limit.
+  RunResult Wait(double timeoutSeconds = -1.0);
+
+private:
+  void Collect(int status);
+
+  ScratchDir mCapture; // its stdout and stderr
+  int mPid = -1;
+  bool mEnded = false;
+  RunResult mResult;
+};
+
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
 

@@ -1,0 +1,16 @@
+#include "host/HostedEffect.h"
+
+#include "host/CommandLine.h"
+#include "host/InstanceSetup.h"
+
+bool HostedEffect::Load(const CommandLine& commandLine, int nChannels, int sampleRate,
+                        const std::vector<unsigned char>* state, std::string& error)
+{
+  if (!LoadModule(commandLine, mModule, error) ||
+      !FindComponent(mModule.Collection(), nChannels, mEffectID, mComponent, error) ||
+      !mInstance.Create(mModule, mEffectID, *mComponent, static_cast<double>(sampleRate), error))
+    return false;
+  if (state && !mInstance.LoadState(*state, "state file " + commandLine.LoadState(), error))
+    return false;
+  return ApplySettings(commandLine, mInstance, error);
+}

@@ -1,0 +1,60 @@
+#include "host/InstanceSetup.h"
+
+#include "aax/AAX_CCollection.h"
+#include "host/CommandLine.h"
+#include "host/ComponentStem.h"
+#include "host/PluginInstance.h"
+#include "host/PluginModule.h"
+#include "host/SoundFileReader.h"
+
+bool OpenInput(const std::string& path, SoundFileReader& reader, std::string& error)
+{
+  if (!reader.Open(path, error))
+    return false;
+  if (reader.Channels() < 1 || reader.Channels() > 2)
+  {
+    error = path + " has " + std::to_string(reader.Channels()) +
+            " channels; only mono and stereo files are taken";
+    return false;
+  }
+  if (reader.SampleRate() <= 0)
+  {
+    error = path + " has no usable sample rate";
+    return false;
+  }
+  return true;
+}
+
+bool LoadModule(const CommandLine& commandLine, PluginModule& module, std::string& error)
+{
+  const std::string path = commandLine.Module().empty() ? PluginModule::DefaultPath() : commandLine.Module();
+  return module.Load(path, error);
+}
+
+bool FindComponent(const AAX_CCollection& collection, int nChannels, std::string& effectID,
+                   const AAX_CComponentDescriptor*& component, std::string& error)
+{
+  for (const auto& [id, effect] : collection.Effects())
+  {
+    for (const AAX_CComponentDescriptor* candidate : effect->Components())
+    {
+      if (ComponentChannels(*candidate, AAX_eProperty_InputStemFormat) == nChannels &&
+          ComponentChannels(*candidate, AAX_eProperty_OutputStemFormat) == nChannels)
+      {
+        effectID = id;
+        component = candidate;
+        return true;
+      }
+    }
+  }
+  error = "the module has no effect for " + std::to_string(nChannels) + "-channel audio";
+  return false;
+}
+
+bool ApplySettings(const CommandLine& commandLine, PluginInstance& instance, std::string& error)
+{
+  for (const auto& [name, value] : commandLine.Settings())
+    if (!instance.SetParameter(name, value, error))
+      return false;
+  return true;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+class AAX_CCollection;
+class AAX_CComponentDescriptor;
+class CommandLine;
+class PluginInstance;
+class PluginModule;
+class SoundFileReader;
+
+// The steps the commands share on their way to a running instance. Each answers false with error set
+// to one line naming the problem.
+
+// Opens a sound file that can be played through the plug-in: mono or stereo, with a sample rate.
+bool OpenInput(const std::string& path, SoundFileReader& reader, std::string& error);
+
+// Loads the module of the command line (--module), or the one built beside the program.
+bool LoadModule(const CommandLine& commandLine, PluginModule& module, std::string& error);
+
+// The first effect with a component whose input and output have nChannels channels.
+bool FindComponent(const AAX_CCollection& collection, int nChannels, std::string& effectID,
+                   const AAX_CComponentDescriptor*& component, std::string& error);
+
+// The command line's --set settings, in the order given.
+bool ApplySettings(const CommandLine& commandLine, PluginInstance& instance, std::string& error);
