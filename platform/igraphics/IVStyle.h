@@ -9,7 +9,7 @@
 namespace iplug::igraphics
 {
 
-// Slots of a vector control's colour specification.
+// Slots of a vector control's list of nine colours.
 enum EVColor
 {
   kBG = 0, // background
