@@ -33,5 +33,6 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan -DQUENDALE_SANITIZE=address,undefined -DQUENDALE_BUILD_BENCH=OFF
 echo "== build and test the multi-threaded tests under ThreadSanitizer"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  TARGETS="core_concurrency_tests iplug_tests editor_concurrency_tests" TESTS="QuendaleConcurrency|IPlugQueue|EditorConcurrency" \
+  TARGETS="core_concurrency_tests iplug_tests editor_concurrency_tests hostinterface_tests" \
+  TESTS="QuendaleConcurrency|IPlugQueue|EditorConcurrency|HostLifetime" \
   run_suite build-tsan -DQUENDALE_SANITIZE=thread -DQUENDALE_BUILD_BENCH=OFF

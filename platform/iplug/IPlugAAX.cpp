@@ -89,10 +89,19 @@ IPlugAAX::IPlugAAX(const InstanceInfo&, const Config& config) : IPlugAPIBase(con
 
 IPlugAAX::~IPlugAAX() = default;
 
+void IPlugAAX::ReclaimMemory()
+{
+  StopTimer();
+  AAX_CIPlugParameters::ReclaimMemory();
+}
+
 AAX_IEffectParameters* IPlugAAX::Create()
 {
   IPlugAAX* plug = MakePlug(InstanceInfo());
-  return plug ? static_cast<AAX_CIPlugParameters*>(plug) : nullptr;
+  if (!plug)
+    return nullptr;
+  plug->StartTimer();
+  return static_cast<AAX_CIPlugParameters*>(plug);
 }
 
 AAX_Result IPlugAAX::EffectInit()

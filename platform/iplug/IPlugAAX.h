@@ -72,6 +72,10 @@ protected:
   void InformHostOfParamChange(int paramIdx, double normalizedValue) override;
   void EndInformHostOfParamChange(int paramIdx) override;
 
+  // The host released its last reference: the timer stops before any destructor runs, then the
+  // object is deleted. [the thread of the host's last Release]
+  void ReclaimMemory() override;
+
 private:
   void ResizeBuffers(int nFrames);
   // Passes the input through the master bypass's delay; writes the output only when bypassed.

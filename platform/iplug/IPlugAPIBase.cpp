@@ -6,7 +6,12 @@ namespace iplug
 IPlugAPIBase::IPlugAPIBase(const Config& config) : IPluginBase(config.nParams, config.nPresets)
 {
   SetConfig(config);
-  mTimer = Timer::Create([this](Timer& timer) { OnTimer(timer); }, kTimerIntervalMs);
+}
+
+void IPlugAPIBase::StartTimer()
+{
+  if (!mTimer)
+    mTimer = Timer::Create([this](Timer& timer) { OnTimer(timer); }, kTimerIntervalMs);
 }
 
 IPlugAPIBase::~IPlugAPIBase() { mTimer.reset(); }

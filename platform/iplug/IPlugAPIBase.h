@@ -24,6 +24,11 @@ public:
   // [user-interface thread]
   virtual void OnIdle() {}
 
+  // Starts the 20 ms user-interface timer once the object is complete (the host wrapper's create
+  // procedure does this right after the factory returns): a tick must never reach an object whose
+  // construction is still running on another thread. Does nothing when the timer runs. [any thread]
+  void StartTimer();
+
   // One timer tick: the host changes queued since the last tick go to the editor side (bound
   // controls when an editor is open, then OnParamChangeUI with source kDelegate), then OnIdle.
   // [user-interface thread]
@@ -36,6 +41,10 @@ public:
   void EndInformHostOfParamChangeFromUI(int paramIdx) override { EndInformHostOfParamChange(paramIdx); }
 
 protected:
+  // Stops the user-interface timer; waits for a tick running on another thread to finish. Called
+  // before the plug-in's own destructor runs, so that no tick reaches a half-destroyed object.
+  void StopTimer() { mTimer.reset(); }
+
   // A host set parameter paramIdx to normalizedValue: store it, queue it for the editor side (dropped
   // for the editor when the queue is full), run OnParamChange at once. [host thread]
   void SetParameterValueFromHost(int paramIdx, double normalizedValue);

@@ -7,6 +7,7 @@ PlugRig::PlugRig(double sampleRate, std::vector<std::pair<int, double>> beforeIn
     : mHost(sampleRate, AAX_eStemFormat_Stereo, AAX_eStemFormat_Stereo),
       mPlug(static_cast<Quendale*>(iplug::MakePlug(iplug::InstanceInfo())))
 {
+  mPlug->StartTimer(); // as the host wrapper's create procedure does
   for (const auto& [paramIdx, value] : beforeInit)
     mPlug->SetParameterFromHost(paramIdx, mPlug->GetParam(paramIdx)->ToNormalized(value));
   mPlug->Initialize(&mHost);

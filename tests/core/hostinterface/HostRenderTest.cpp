@@ -2,9 +2,15 @@
 
 #include "HostRig.h"
 
+#include "aax/AAX_VController.h"
+#include "iplug/Timer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <random>
 
@@ -65,6 +71,34 @@ TEST(HostRender, WithoutMasterBypassThePlugInLimits)
       peak = std::max(peak, std::fabs(v));
   EXPECT_GT(peak, 0.5f);
   EXPECT_LE(peak, 0.9441f); // the default ceiling, -0.5 dB
+}
+
+} // namespace
+
+namespace
+{
+
+// A host may release an instance on its own thread while the user-interface thread runs the timers:
+// the instance's timer stops before any of its destructors run (checked under ThreadSanitizer).
+TEST(HostLifetime, ReleaseWhileTheUserInterfaceTimerRuns)
+{
+  std::atomic<bool> stop{false};
+  std::thread ui([&] {
+    while (!stop.load())
+      iplug::Timer::RunDue(iplug::Timer::Clock::now() + std::chrono::hours(1));
+  });
+  for (int i = 0; i < 20; ++i)
+  {
+    AAX_IEffectParameters* effect = iplug::IPlugAAX::Create();
+    ASSERT_NE(effect, nullptr);
+    AAX_VController controller(44100.0, AAX_eStemFormat_Stereo, AAX_eStemFormat_Stereo);
+    ASSERT_EQ(effect->Initialize(&controller), AAX_SUCCESS);
+    effect->UpdateParameterNormalizedValue("3", 0.5, AAX_eUpdateSource_Parameter); // a queued change for a tick
+    effect->Uninitialize();
+    effect->Release();
+  }
+  stop.store(true);
+  ui.join();
 }
 
 } // namespace

@@ -18,7 +18,9 @@ using ECall = TestPlug::ECall;
 
 std::unique_ptr<TestPlug> NewPlug()
 {
-  return std::unique_ptr<TestPlug>(static_cast<TestPlug*>(iplug::MakePlug(iplug::InstanceInfo())));
+  std::unique_ptr<TestPlug> plug(static_cast<TestPlug*>(iplug::MakePlug(iplug::InstanceInfo())));
+  plug->StartTimer(); // as the host wrapper's create procedure does
+  return plug;
 }
 
 iplug::IByteChunk Chunk(const std::vector<double>& values)
