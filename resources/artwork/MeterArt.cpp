@@ -4,6 +4,7 @@
 #include "Shapes.h"
 
 #include <algorithm>
+#include <cmath>
 
 // The gain-reduction meters. The attenuation meter is opaque and fills from the left, 0.1 dB per frame;
 // the hold meter is drawn over it and shows only a marker where the held reduction ends; the reset
@@ -76,10 +77,12 @@ void DrawPeakMeter(Canvas& canvas, const Typeface&)
 
 void DrawPeakResetBtn(Canvas& canvas, const Typeface&)
 {
-  const double w = canvas.FrameWidth();
+  // The editor gives the button the picture's width cut to whole points, and the background's meter panel
+  // that width: the frame follows the panel's edge, concentric with its corners.
+  const double w = std::floor(canvas.FrameWidth());
   const double h = canvas.FrameHeight();
   canvas.DrawFrames([&](cairo_t* cr, int) {
-    shapes::RoundedRectangle(cr, 0.75, 0.75, w - 1.5, h - 1.5, 4.0);
+    shapes::RoundedRectangle(cr, 0.75, 0.75, w - 1.5, h - 1.5, 3.75);
     SetColour(cr, Colour{1, 1, 1, 0.10});
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);

@@ -3,7 +3,9 @@
 #include "Palette.h"
 #include "Shapes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <string>
 
@@ -18,8 +20,14 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kBoardWidth = 520;
 constexpr double kBoardHeight = 300;
 
-// Meter area: the reset button covers (12, 25)-(449, 78); the meters are 352 x 11 at x 93, the left
-// one at y 29, the right one at y 65; the readouts are centred at y 37.5 and 69.5 around x 42.
+// Meter area: the reset button covers (12, 25)-(449, 78), and everything drawn as part of the meter
+// panel stays inside it, so that whatever looks like the meter area resets on a click. The meters are
+// 352 x 11 at x 93, the left one at y 29, the right one at y 65; the readouts' texts are centred on
+// (42, 37.5) and (42, 69.5).
+constexpr double kResetLeft = 12;
+constexpr double kResetTop = 25;
+constexpr double kResetRight = 449;
+constexpr double kResetBottom = 78;
 constexpr double kMeterX = 93;
 constexpr double kMeterLeftY = 29;
 constexpr double kMeterRightY = 65;
@@ -27,10 +35,15 @@ constexpr double kMeterHeight = 11;
 constexpr double kReadoutX = 42;
 constexpr double kReadoutLeftY = 37.5;
 constexpr double kReadoutRightY = 69.5;
+// The readouts' column, from the panel's left edge to a divider before the "L" and "R" labels.
+constexpr double kReadoutColumnRight = 68;
 
 constexpr double kLabelSize = 10.0;
 constexpr double kSmallLabelSize = 8.0;
-constexpr double kLabelRowY = 93.0;
+constexpr double kScaleSize = 8.0;
+// The row of control names, between the meter panel and the controls' tops (the fader's handle at 0 dB
+// reaches up to y 98).
+constexpr double kLabelRowY = 88.5;
 
 struct KnobSpot
 {
@@ -65,6 +78,14 @@ constexpr SwitchSpot kSwitches[] = {
   {"Bypass", 426, 243.5, kLabelSize},      // at (426, 231), 25 x 25
 };
 
+// The radio groups stack their options top to bottom: a 12-point button at the group's left edge, then
+// the option's text in black, 17 points high, from 18 points right of that edge. The light plate lies
+// under the texts only, as wide as the widest of them with even room on both sides; the buttons sit on
+// the panel beside it, and nothing light reaches towards the fader's value text left of "Dither".
+constexpr double kOptionTextHeight = 17;
+constexpr double kOptionTextOffset = 18;
+constexpr double kPlatePadding = 4.0;
+
 struct GroupSpot
 {
   const char* label;
@@ -72,11 +93,11 @@ struct GroupSpot
   double top;
   double right;
   double bottom;
-  double plateRight; // the options' texts run past the bounds on the right
+  std::initializer_list<const char*> options;
 };
-constexpr GroupSpot kGroups[] = {
-  {"St Link", 296, 104, 350, 136, 354},
-  {"Dither", 406, 104, 496, 182, 512},
+const GroupSpot kGroups[] = {
+  {"St Link", 296, 104, 350, 136, {"Indep", "X-Link"}},
+  {"Dither", 406, 104, 496, 182, {"Off", "16B Flat", "16B Shaped", "24B Flat", "24B Shaped"}},
 };
 
 void DrawPanel(cairo_t* cr)
@@ -95,45 +116,75 @@ void DrawPanel(cairo_t* cr)
 
 void DrawMeterArea(cairo_t* cr, const Typeface& type)
 {
-  shapes::Recess(cr, 8, 17, 504, 66, 5, palette::kWell);
+  const double width = kResetRight - kResetLeft;
+  // The recess's light lower edge lies half a point below its fill: the whole of it ends at the button's
+  // bottom edge.
+  const double height = kResetBottom - kResetTop - 0.5;
+  constexpr double kRadius = 4.5;
+  shapes::Recess(cr, kResetLeft, kResetTop, width, height, kRadius, palette::kWell);
 
-  // Readout boxes, wide enough for "12.0" at the editor's 17-point text.
-  for (double cy : {kReadoutLeftY, kReadoutRightY})
-    shapes::Recess(cr, kReadoutX - 20, cy - 9.5, 40, 19, 3, palette::kWellDeep);
-  SetColour(cr, palette::kCaption);
-  type.DrawText(cr, "MAX", 6.0, kReadoutX, (kReadoutLeftY + kReadoutRightY) / 2, Align::Centre);
+  // The readouts' column: a darker field behind the two white values, with a divider on its right.
+  cairo_save(cr);
+  shapes::RoundedRectangle(cr, kResetLeft, kResetTop, width, height, kRadius);
+  cairo_clip(cr);
+  cairo_rectangle(cr, kResetLeft, kResetTop, kReadoutColumnRight - kResetLeft, height);
+  SetColour(cr, palette::kWellDeep);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_rectangle(cr, kReadoutColumnRight, kResetTop + 3, 0.5, height - 6);
+  SetColour(cr, palette::kEdgeDark);
+  cairo_fill(cr);
+  cairo_rectangle(cr, kReadoutColumnRight + 0.5, kResetTop + 3, 0.5, height - 6);
+  SetColour(cr, palette::kEdgeLight);
+  cairo_fill(cr);
 
-  // A bezel around each meter; the meter picture covers the inside.
+  // "MAX" names both readouts and sits midway between their values' digits: a little smaller than the
+  // digits, emboldened and spaced so that it still reads at the editor's smallest draw scale.
+  SetColour(cr, palette::kLabel.WithAlpha(0.75));
+  type.DrawText(cr, "MAX", 11.5, kReadoutX, (kReadoutLeftY + kReadoutRightY) / 2 - 0.25, Align::Centre, 1.2,
+                0.3);
+
+  // A fine dark line around each meter; the meter picture covers the inside.
   const double meterWidth = meter_scale::kWidth;
   for (double top : {kMeterLeftY, kMeterRightY})
-    shapes::Recess(cr, kMeterX - 1, top - 1, meterWidth + 2, kMeterHeight + 2, 1.5, palette::kWellDeep);
+  {
+    cairo_rectangle(cr, kMeterX - 0.25, top - 0.25, meterWidth + 0.5, kMeterHeight + 0.5);
+    SetColour(cr, palette::kEdgeDark);
+    cairo_set_line_width(cr, 0.5);
+    cairo_stroke(cr);
+  }
 
-  SetColour(cr, palette::kLabel);
-  type.DrawText(cr, "L", kLabelSize, 78, kMeterLeftY + kMeterHeight / 2, Align::Centre);
-  type.DrawText(cr, "R", kLabelSize, 78, kMeterRightY + kMeterHeight / 2, Align::Centre);
-
-  // The dB scale between the two rows: a number at every dB, ticks towards both meters.
-  const double gapTop = kMeterLeftY + kMeterHeight + 1;
-  const double gapBottom = kMeterRightY - 1;
+  // Channel names and the scale's unit in one column left of the meters.
+  const double gapTop = kMeterLeftY + kMeterHeight;
+  const double gapBottom = kMeterRightY;
   const double numbersY = (gapTop + gapBottom) / 2;
+  const double namesX = (kReadoutColumnRight + kMeterX) / 2;
+  SetColour(cr, palette::kLabel);
+  type.DrawText(cr, "L", kLabelSize, namesX, kMeterLeftY + kMeterHeight / 2, Align::Centre);
+  type.DrawText(cr, "R", kLabelSize, namesX, kMeterRightY + kMeterHeight / 2, Align::Centre);
+  SetColour(cr, palette::kCaption);
+  type.DrawText(cr, "dB", kScaleSize, namesX, numbersY, Align::Centre);
+
+  // The dB scale between the two rows: a number at every dB, ticks towards both meters. The last number
+  // ends at its tick, inside the panel.
   for (int halfDb = 0; halfDb <= 2 * meter_scale::kFullScaleDb; ++halfDb)
   {
     const bool major = halfDb % 2 == 0;
     const double x = kMeterX + meter_scale::XForDb(halfDb / 2.0);
     const double length = major ? 3.0 : 1.6;
-    cairo_rectangle(cr, x - 0.35, gapTop + 1, 0.7, length);
-    cairo_rectangle(cr, x - 0.35, gapBottom - 1 - length, 0.7, length);
+    cairo_rectangle(cr, x - 0.35, gapTop + 1.5, 0.7, length);
+    cairo_rectangle(cr, x - 0.35, gapBottom - 1.5 - length, 0.7, length);
     SetColour(cr, palette::kScale);
     cairo_fill(cr);
     if (major)
     {
+      const bool last = halfDb == 2 * meter_scale::kFullScaleDb;
       const std::string number = std::to_string(halfDb / 2);
       SetColour(cr, palette::kCaption);
-      type.DrawText(cr, number.c_str(), 7.0, x, numbersY, Align::Centre);
+      type.DrawText(cr, number.c_str(), kScaleSize, last ? x + 0.5 : x, numbersY,
+                    last ? Align::Right : Align::Centre);
     }
   }
-  SetColour(cr, palette::kCaption);
-  type.DrawText(cr, "dB", 7.0, kMeterX + meterWidth + 11, numbersY, Align::Left);
 }
 
 void DrawKnobScale(cairo_t* cr, const KnobSpot& knob)
@@ -168,19 +219,23 @@ void DrawControls(cairo_t* cr, const Typeface& type)
 
   for (const GroupSpot& g : kGroups)
   {
-    // One point wider than the group on the left only: the fader's value text ends just left of "Dither".
-    const double left = g.left - 1;
+    double widest = 0;
+    for (const char* option : g.options)
+      widest = std::max(widest, type.InkRight(option, kOptionTextHeight));
+    const double textLeft = g.left + kOptionTextOffset;
+    const double left = textLeft - kPlatePadding;
+    const double right = textLeft + widest + kPlatePadding;
     const double top = g.top - 3;
-    const double width = g.plateRight - left;
     const double height = g.bottom - g.top + 6;
-    shapes::RoundedRectangle(cr, left, top, width, height, 3);
+    shapes::RoundedRectangle(cr, left, top, right - left, height, 3);
     shapes::FillVertical(cr, top, height, palette::kPlateTop, palette::kPlateBottom);
-    shapes::RoundedRectangle(cr, left, top, width, height, 3);
+    shapes::RoundedRectangle(cr, left, top, right - left, height, 3);
     SetColour(cr, palette::kEdgeDark);
     cairo_set_line_width(cr, 0.6);
     cairo_stroke(cr);
+    // The name over the buttons and the plate together.
     SetColour(cr, palette::kLabel);
-    type.DrawText(cr, g.label, kLabelSize, (g.left + g.right) / 2, kLabelRowY, Align::Centre);
+    type.DrawText(cr, g.label, kLabelSize, (g.left + right) / 2, kLabelRowY, Align::Centre);
   }
 
   // "Out Fader": its track is drawn from (357, 97), 48 points wide.

@@ -58,22 +58,68 @@ void Typeface::Select(cairo_t* cr, double size) const
   cairo_set_font_size(cr, size);
 }
 
-void Typeface::DrawText(cairo_t* cr, const char* text, double size, double x, double yMiddle, Align align) const
+void Typeface::DrawText(cairo_t* cr, const char* text, double size, double x, double yMiddle, Align align,
+                        double tracking, double embolden) const
 {
   cairo_save(cr);
   Select(cr, size);
   cairo_text_extents_t capital;
   cairo_text_extents(cr, "H", &capital);
+  cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+  cairo_glyph_t* glyphs = nullptr;
+  int count = 0;
+  if (cairo_scaled_font_text_to_glyphs(font, 0, 0, text, -1, &glyphs, &count, nullptr, nullptr, nullptr) !=
+      CAIRO_STATUS_SUCCESS)
+  {
+    cairo_restore(cr);
+    return;
+  }
+  for (int i = 0; i < count; ++i)
+    glyphs[i].x += tracking * i;
   cairo_text_extents_t extents;
-  cairo_text_extents(cr, text, &extents);
+  cairo_glyph_extents(cr, glyphs, count, &extents);
   double left = x;
   if (align == Align::Centre)
     left = x - extents.x_advance / 2.0;
   else if (align == Align::Right)
     left = x - extents.x_advance;
   const double baseline = yMiddle - (capital.y_bearing + capital.height / 2.0);
-  cairo_move_to(cr, left, baseline);
-  cairo_show_text(cr, text);
-  cairo_new_path(cr);
+  cairo_translate(cr, left, baseline);
+  if (embolden > 0.0)
+  {
+    cairo_glyph_path(cr, glyphs, count);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2.0 * embolden);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+  }
+  else
+  {
+    cairo_show_glyphs(cr, glyphs, count);
+  }
+  cairo_glyph_free(glyphs);
   cairo_restore(cr);
+}
+
+double Typeface::InkRight(const char* text, double lineHeight) const
+{
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+  // The line's height per em, measured at a large size where rounding does not matter.
+  constexpr double kProbeSize = 100.0;
+  Select(cr, kProbeSize);
+  cairo_font_extents_t font;
+  cairo_font_extents(cr, &font);
+  const double linePerEm = (font.ascent + font.descent) / kProbeSize;
+  cairo_set_font_size(cr, linePerEm > 0 ? lineHeight / linePerEm : lineHeight);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text, &extents);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return extents.x_bearing + extents.width;
 }

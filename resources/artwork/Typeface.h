@@ -29,7 +29,14 @@ public:
 
   // Draws text with the current source at size points, x being its left edge, centre or right edge,
   // and its capital letters centred on yMiddle, so labels of one row line up whatever their letters.
-  void DrawText(cairo_t* cr, const char* text, double size, double x, double yMiddle, Align align) const;
+  // tracking adds that many points between letters; embolden thickens every stroke by that many points on
+  // each side, for small captions that must still read when the editor is drawn at its smallest scale.
+  void DrawText(cairo_t* cr, const char* text, double size, double x, double yMiddle, Align align,
+                double tracking = 0.0, double embolden = 0.0) const;
+
+  // Where text ends, its last ink, from its origin, set as the editor sets it: lineHeight is the height of
+  // the text's line (ascent plus descent), not the em, and advances are not rounded to pixels.
+  double InkRight(const char* text, double lineHeight) const;
 
 private:
   void Select(cairo_t* cr, double size) const;

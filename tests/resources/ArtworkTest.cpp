@@ -37,6 +37,8 @@ double Luminance(const DecodedPicture::Pixel& p)
 struct PointRect
 {
   double left, top, right, bottom;
+
+  bool HoldsPixel(int x, int y) const { return x >= left * 2 && x < right * 2 && y >= top * 2 && y < bottom * 2; }
 };
 
 template <typename Visit>
@@ -91,22 +93,48 @@ TEST(Artwork, BackgroundIsOpaqueAndGivesEachTextAGroundItCanBeReadOn)
   for (size_t i = 3; i < bg.rgba.size(); i += 4)
     ASSERT_EQ(bg.rgba[i], 255) << "pixel " << i / 4;
 
-  // The radio groups print their options in black.
+  // The radio groups print their options in black from 18 points right of the group's left edge; the
+  // widest, "X-Link" and "24B Shaped", end at about 352 and 496.
   const PointRect lightGrounds[] = {
-    {296, 104, 350, 136}, // "St Link"
-    {406, 104, 496, 182}, // "Dither"
+    {313, 104, 354, 136}, // "St Link"
+    {423, 104, 498, 182}, // "Dither"
   };
   // Knob, fader and readout texts are white.
   const PointRect darkGrounds[] = {
-    {27, 25, 57, 50},    {27, 57, 57, 82},    // readouts
-    {22, 133, 70, 150},  {81, 172, 146, 189}, // "HPF freq", "Gain"
+    {27, 31, 57, 44},     {27, 63, 57, 76},     // readouts' digits
+    {22, 133, 70, 150},   {81, 172, 146, 189},  // "HPF freq", "Gain"
     {223, 172, 288, 189}, {152, 172, 217, 189}, // "Release", "Ceiling"
-    {357, 172, 405, 190},                     // "Out Fader"
+    {354, 172, 408.5, 190},                     // "Out Fader", as wide as "-95.9 dB"
+    {357, 95, 405, 112},                        // the fader's handle at 0 dB: no label reaches it
   };
   for (const PointRect& r : lightGrounds)
     ForEachPixel(r, [&](int x, int y) { ASSERT_GE(Luminance(bg.At(x, y)), 0.4) << x << "," << y; });
   for (const PointRect& r : darkGrounds)
     ForEachPixel(r, [&](int x, int y) { ASSERT_LE(Luminance(bg.At(x, y)), 0.3) << x << "," << y; });
+}
+
+TEST(Artwork, MeterPanelCoversTheResetButtonAndNothingBeyondIt)
+{
+  // Whatever looks like the meter area must reset on a click: the panel, darker than the board around
+  // it, lies within the reset button's bounds and reaches each of its edges.
+  const DecodedPicture bg = Load("Background@2x.png");
+  const PointRect button{12, 25, 449, 78};
+  const auto isPanel = [&](int x, int y) { return Luminance(bg.At(x, y)) < 0.11; };
+  // Above the control rows, past the board's own dark frame.
+  ForEachPixel({1, 1, 519, 95}, [&](int x, int y) {
+    if (!button.HoldsPixel(x, y))
+    {
+      ASSERT_FALSE(isPanel(x, y)) << x << "," << y;
+    }
+  });
+  const double middleX = (button.left + button.right) / 2;
+  const double middleY = (button.top + button.bottom) / 2;
+  const double nearEdges[][2] = {{button.left + 1.5, middleY},
+                                 {button.right - 1.5, middleY},
+                                 {middleX, button.top + 1.5},
+                                 {middleX, button.bottom - 1.5}};
+  for (const auto& p : nearEdges)
+    EXPECT_TRUE(isPanel(static_cast<int>(p[0] * 2), static_cast<int>(p[1] * 2))) << p[0] << "," << p[1];
 }
 
 TEST(Artwork, KnobsTurnFrameByFrameAndLeaveTheirValueTextBandClear)
