@@ -40,7 +40,9 @@ constexpr double kReadoutColumnRight = 68;
 
 constexpr double kLabelSize = 10.0;
 constexpr double kSmallLabelSize = 8.0;
-constexpr double kScaleSize = 8.0;
+// The meter scale's numbers: small, so a little emboldened to stay sharp at the smallest draw scale.
+constexpr double kScaleSize = 9.0;
+constexpr double kScaleEmbolden = 0.15;
 // The row of control names, between the meter panel and the controls' tops (the fader's handle at 0 dB
 // reaches up to y 98).
 constexpr double kLabelRowY = 88.5;
@@ -163,7 +165,7 @@ void DrawMeterArea(cairo_t* cr, const Typeface& type)
   type.DrawText(cr, "L", kLabelSize, namesX, kMeterLeftY + kMeterHeight / 2, Align::Centre);
   type.DrawText(cr, "R", kLabelSize, namesX, kMeterRightY + kMeterHeight / 2, Align::Centre);
   SetColour(cr, palette::kCaption);
-  type.DrawText(cr, "dB", kScaleSize, namesX, numbersY, Align::Centre);
+  type.DrawText(cr, "dB", kScaleSize, namesX, numbersY, Align::Centre, 0.0, kScaleEmbolden);
 
   // The dB scale between the two rows: a number at every dB, ticks towards both meters. The last number
   // ends at its tick, inside the panel.
@@ -182,7 +184,7 @@ void DrawMeterArea(cairo_t* cr, const Typeface& type)
       const std::string number = std::to_string(halfDb / 2);
       SetColour(cr, palette::kCaption);
       type.DrawText(cr, number.c_str(), kScaleSize, last ? x + 0.5 : x, numbersY,
-                    last ? Align::Right : Align::Centre);
+                    last ? Align::Right : Align::Centre, 0.0, kScaleEmbolden);
     }
   }
 }
