@@ -32,7 +32,7 @@ public:
 
   void OnParamChange(int paramIdx) override;
   // Editor side (defined with the editor): the doubled texts and the "HPF freq" enablement.
-  // [user-interface thread; the restoring thread on a state restore]
+  // [user-interface thread]
   void OnParamChangeUI(int paramIdx, iplug::EParamSource source) override;
   // Every 20 ms: after a processed block, the meters, the readouts and the "St Link" enablement.
   // [user-interface thread]

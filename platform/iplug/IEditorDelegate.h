@@ -3,6 +3,7 @@
 #include "iplug/IParam.h"
 #include "iplug/IPlugConstants.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -28,14 +29,24 @@ public:
   virtual void OnParamChange(int paramIdx) { (void)paramIdx; }
   // The platform's entry: forwards the index alone.
   virtual void OnParamChange(int paramIdx, EParamSource source, int sampleOffset = -1);
-  // The plug-in's editor-side reaction (texts, enabled states). [user-interface or restoring thread]
+  // The plug-in's editor-side reaction (texts, enabled states). [user-interface thread]
   virtual void OnParamChangeUI(int paramIdx, EParamSource source = kUnknown);
 
-  // After a state restore: every parameter in index order, OnParamChange then OnParamChangeUI.
+  // After a state restore: OnParamChange for every parameter in index order, at once. The editor
+  // side's OnParamChangeUI with this source for every parameter is left for the user-interface
+  // thread (SendPendingRestoreToUI): a host may restore on any thread while the editor is open,
+  // opening or closing. [any thread]
   void OnParamReset(EParamSource source);
-  // After a state restore: every parameter's value handed to the editor side in index order.
+  // After a state restore: asks the user-interface thread to hand every parameter's value to the
+  // editor side (SendPendingRestoreToUI). [any thread]
   virtual void OnRestoreState();
+  // What restores left for the editor side since the last call, once however many restores came
+  // in between: OnParamChangeUI with the reset's source for every parameter in index order, then
+  // every parameter's current value through SendParameterValueFromDelegate. Run by the timer.
+  // [user-interface thread]
+  void SendPendingRestoreToUI();
   // When an editor opens: every parameter's value handed to the editor side in index order.
+  // [user-interface thread]
   virtual void OnUIOpen();
 
   // Hands a value to the editor side: the editor's bound controls (when open), then OnParamChangeUI
@@ -48,7 +59,13 @@ public:
   virtual void EndInformHostOfParamChangeFromUI(int paramIdx) { (void)paramIdx; }
 
 private:
+  static constexpr int kNoReset = -1;
+
   std::vector<std::unique_ptr<IParam>> mParams;
+  // Left by a restoring thread, taken by the user-interface thread. Release on leaving and acquire on
+  // taking, so that the taker sees the restored values and what OnParamChange derived from them.
+  std::atomic<int> mPendingResetSource{kNoReset}; // an EParamSource, or kNoReset
+  std::atomic<bool> mPendingRestore{false};
 };
 
 } // namespace iplug

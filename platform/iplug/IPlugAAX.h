@@ -35,8 +35,8 @@ public:
   AAX_Result GetChunkSize(AAX_CTypeID chunkID, std::uint32_t* size) const override;
   AAX_Result GetChunk(AAX_CTypeID chunkID, AAX_SPlugInChunk* chunk) const override;
   // Restores the parameter values from the chunk's data (as many whole values as its size holds; a
-  // negative size holds none), then runs the handlers, posts every value to the host, hands the values
-  // to the editor side and counts one change.
+  // negative size holds none), then runs the processing handlers, posts every value to the host,
+  // leaves the values for the editor side (its next timer tick) and counts one change.
   AAX_Result SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk) override;
   // Equal when every stored value is within 1e-5 of the current one (in single precision); a record
   // with another chunk identifier compares equal, one with less data than the state not equal.
@@ -59,7 +59,8 @@ public:
   // The host set parameter paramIdx to a normalised value (the host-change path without the host
   // parameter). [host thread]
   void SetParameterFromHost(int paramIdx, double normalizedValue) { SetParameterValueFromHost(paramIdx, normalizedValue); }
-  // The state-restore path: values, handlers, values posted to the host, editor side. [host thread]
+  // The state-restore path: values, processing handlers, values posted to the host; the editor side
+  // follows at the next timer tick, on the user-interface thread. [any host thread]
   void RestoreState(const IByteChunk& chunk);
 
 protected:

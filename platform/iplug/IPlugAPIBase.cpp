@@ -21,6 +21,8 @@ void IPlugAPIBase::OnTimer(Timer&)
   ParamChange change;
   while (mParamChangeFromHost.Pop(change))
     SendParameterValueFromDelegate(change.mIdx, change.mValue, false);
+  // After the queued values, which may be older than a restore: the editor ends with current values.
+  SendPendingRestoreToUI();
   OnIdle();
 }
 

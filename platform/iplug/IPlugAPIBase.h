@@ -10,7 +10,8 @@ namespace iplug
 {
 
 // The plug-in side that talks to a host API: parameter changes in both directions, and the 20 ms
-// user-interface timer that hands host changes to the editor side and runs the idle handler.
+// user-interface timer that hands host changes and restored states to the editor side and runs the
+// idle handler.
 class IPlugAPIBase : public IPluginBase
 {
 public:
@@ -30,8 +31,8 @@ public:
   void StartTimer();
 
   // One timer tick: the host changes queued since the last tick go to the editor side (bound
-  // controls when an editor is open, then OnParamChangeUI with source kDelegate), then OnIdle.
-  // [user-interface thread]
+  // controls when an editor is open, then OnParamChangeUI with source kDelegate), then what state
+  // restores left for it (SendPendingRestoreToUI), then OnIdle. [user-interface thread]
   void OnTimer(Timer& timer);
 
   // An editor gesture set parameter paramIdx: store the value, tell the host, run OnParamChange,

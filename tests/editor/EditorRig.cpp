@@ -62,6 +62,14 @@ void EditorRig::SetFromHost(int paramIdx, double value)
   mPlug->SetParameterFromHost(paramIdx, mPlug->GetParam(paramIdx)->ToNormalized(value));
 }
 
+void EditorRig::Restore(const std::vector<double>& values)
+{
+  iplug::IByteChunk chunk;
+  for (const double v : values)
+    chunk.PutDouble(v);
+  mPlug->RestoreState(chunk);
+}
+
 void EditorRig::Tick() { mPlug->OnTimer(*mTickSource); }
 
 void EditorRig::Render(float level, int nChannels, int nFrames)

@@ -66,7 +66,10 @@ public:
 
   // A host parameter change by real value; the editor side sees it at the next Tick.
   void SetFromHost(int paramIdx, double value);
-  // One tick of the plug-in's 20 ms timer: queued host changes to the editor side, then OnIdle.
+  // A state restore by the host, of real values in index order, on the calling thread; the editor
+  // side sees it at the next Tick.
+  void Restore(const std::vector<double>& values);
+  // One tick of the plug-in's 20 ms timer: queued host changes and restores to the editor side, then OnIdle.
   void Tick();
   // One stereo (or mono) block of a constant level through the host's render call.
   void Render(float level, int nChannels, int nFrames = 512);

@@ -293,4 +293,38 @@ TEST(EditorReactions, ChangesBeforeTheEditorOpensShowWhenItOpens)
   EXPECT_DOUBLE_EQ(rig.Control(11)->GetValue(), 0.4); // the knob took its value
 }
 
+// A restore reaches the editor at the first tick after it, on the user-interface thread, with the
+// restored values even when an older host change is still queued for the editor.
+TEST(EditorReactions, RestoredStateShowsAtTheNextTick)
+{
+  EditorRig rig;
+  rig.Open();
+  QuendaleEditorProbe probe = rig.Probe();
+  IControl* ceilingKnob = rig.Control(13); // "Ceiling"
+  IControl* hpfKnob = rig.Control(kHPFFreqKnob);
+
+  rig.SetFromHost(kCeiling, -9.0); // queued for the editor, older than the restore
+  rig.Restore({0.0, 100.0, -3.0, 4.0, 50.0, 1.0, 3.0, 0.0, 0.0, 1.0, 0.0, 1.0, 1.0, 1.0, -12.0});
+  EXPECT_TRUE(probe.Gainx2Text()->IsHidden()) << "the restoring thread touches no editor object";
+  EXPECT_DOUBLE_EQ(ceilingKnob->GetValue(), 0.95);
+  rig.Tick();
+  EXPECT_DOUBLE_EQ(ceilingKnob->GetValue(), 0.7);
+  EXPECT_TRUE(hpfKnob->IsDisabled());
+  EXPECT_STREQ(probe.Gainx2Text()->GetStr(), "(8.0 dB)");
+  EXPECT_FALSE(probe.Gainx2Text()->IsHidden());
+  EXPECT_STREQ(probe.Ceilingx2Text()->GetStr(), "(-6.0 dB)");
+  EXPECT_FALSE(probe.Ceilingx2Text()->IsHidden());
+  for (int i = 0; i < kNumParams; ++i)
+    rig.UI().ForControlWithParam(i, [&](IControl& control, int valIdx) {
+      EXPECT_DOUBLE_EQ(control.GetValue(valIdx), rig.Plug().GetParam(i)->GetNormalized()) << i;
+    });
+
+  rig.Restore({1.0, 20.0, -0.5, 0.0, 5.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
+  rig.Tick();
+  EXPECT_FALSE(hpfKnob->IsDisabled());
+  EXPECT_TRUE(probe.Gainx2Text()->IsHidden());
+  EXPECT_TRUE(probe.Ceilingx2Text()->IsHidden());
+  EXPECT_DOUBLE_EQ(ceilingKnob->GetValue(), 0.95);
+}
+
 } // namespace

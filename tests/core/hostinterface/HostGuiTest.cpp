@@ -2,27 +2,12 @@
 
 #include "HostRig.h"
 
-#include "aax/AAX_IEffectGUI.h"
-#include "iplug/AAX_CEffectGUI_IPLUG.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace
 {
-
-// A GUI object released at the end of the scope, as a host releases it.
-struct GuiHandle
-{
-  AAX_IEffectGUI* mGui = iplug::AAX_CEffectGUI_IPLUG::Create();
-  ~GuiHandle()
-  {
-    mGui->Uninitialize();
-    mGui->Release();
-  }
-  AAX_IEffectGUI* operator->() { return mGui; }
-};
 
 TEST(HostGui, UnusableCallsAreAnsweredNotFollowed)
 {

@@ -1,8 +1,10 @@
 #include "HostRig.h"
 
 #include "aax/AAX_CPlugInChunkBuffer.h"
+#include "iplug/Timer.h"
 
 #include <bit>
+#include <chrono>
 #include <cstring>
 
 HostRig::HostRig(double sampleRate, AAX_EStemFormat stem) : HostRig(iplug::IPlugAAX::Create(), sampleRate, stem) {}
@@ -10,6 +12,7 @@ HostRig::HostRig(double sampleRate, AAX_EStemFormat stem) : HostRig(iplug::IPlug
 HostRig::HostRig(AAX_IEffectParameters* effect, double sampleRate, AAX_EStemFormat stem)
     : mController(sampleRate, stem, stem), mEffect(effect)
 {
+  Plug().StartTimer(); // as the effect's create procedure does; nothing when it runs already
   mEffect->Initialize(&mController);
 }
 
@@ -74,6 +77,13 @@ AAX_Result HostRig::Restore(const std::vector<unsigned char>& data)
   if (!data.empty())
     std::memcpy(buffer.Chunk()->mData, data.data(), data.size());
   return mEffect->SetChunk(kStateChunkID, buffer.Chunk());
+}
+
+void TickTimers()
+{
+  static iplug::Timer::Clock::time_point sNow = iplug::Timer::Clock::now();
+  sNow += std::chrono::hours(1);
+  iplug::Timer::RunDue(sNow);
 }
 
 std::vector<unsigned char> ChunkData(const std::vector<double>& values)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "aax/AAX_IEffectGUI.h"
 #include "aax/AAX_IEffectParameters.h"
 #include "aax/AAX_VController.h"
+#include "iplug/AAX_CEffectGUI_IPLUG.h"
 #include "iplug/IPlugAAX.h"
 
 #include <cstdint>
@@ -16,7 +18,7 @@ class HostRig
 public:
   // The product's instance, through the registered create procedure.
   explicit HostRig(double sampleRate = 44100.0, AAX_EStemFormat stem = AAX_eStemFormat_Stereo);
-  // Takes over an instance with one reference (a test plug-in).
+  // Takes over an instance with one reference (a test plug-in) and starts its timer.
   HostRig(AAX_IEffectParameters* effect, double sampleRate, AAX_EStemFormat stem);
   ~HostRig();
 
@@ -43,6 +45,22 @@ private:
   AAX_VController mController;
   AAX_IEffectParameters* mEffect;
 };
+
+// A GUI object released at the end of the scope, as a host releases it.
+struct GuiHandle
+{
+  AAX_IEffectGUI* mGui = iplug::AAX_CEffectGUI_IPLUG::Create();
+  ~GuiHandle()
+  {
+    mGui->Uninitialize();
+    mGui->Release();
+  }
+  AAX_IEffectGUI* operator->() { return mGui; }
+};
+
+// One tick of every user-interface timer, as a host's user-interface loop gives them; each call is
+// a timer period later than the one before. [the test's user-interface thread]
+void TickTimers();
 
 // Chunk data holding the values as little-endian 64-bit floats in order.
 std::vector<unsigned char> ChunkData(const std::vector<double>& values);

@@ -171,22 +171,27 @@ TEST(HostState, RestoreSetsEveryValueBeforeTheFirstHandler)
   std::memcpy(buffer.Chunk()->mData, data.data(), data.size());
   ASSERT_EQ(rig.Effect().SetChunk(AAX_FourCharCode("Test"), buffer.Chunk()), AAX_SUCCESS);
 
-  // Processing handler, then editor handler (source: restore) for each index in order; then every
-  // value handed to the editor side; every handler sees all restored values.
-  ASSERT_EQ(plug.mCalls.size(), 9u);
-  for (std::size_t i = 0; i < plug.mCalls.size(); ++i)
-  {
-    const RecordingPlug::Call& call = plug.mCalls[i];
-    SCOPED_TRACE("call " + std::to_string(i));
-    const bool reset = i < 6;
-    EXPECT_EQ(call.mUI, !reset || i % 2 == 1);
-    EXPECT_EQ(call.mIdx, reset ? static_cast<int>(i / 2) : static_cast<int>(i - 6));
-    if (call.mUI)
+  // The processing handler for each index in order on the restoring thread; at the next timer tick
+  // the editor handler for each index (source: restore), then every value handed to the editor side.
+  // Every handler sees all restored values.
+  const auto expectCalls = [&](const std::vector<double>& values) {
+    ASSERT_EQ(plug.mCalls.size(), 3u) << "no editor-side handler on the restoring thread";
+    TickTimers();
+    ASSERT_EQ(plug.mCalls.size(), 9u);
+    for (std::size_t i = 0; i < plug.mCalls.size(); ++i)
     {
-      EXPECT_EQ(call.mSource, reset ? iplug::kPresetRecall : iplug::kDelegate);
+      const RecordingPlug::Call& call = plug.mCalls[i];
+      SCOPED_TRACE("call " + std::to_string(i));
+      EXPECT_EQ(call.mUI, i >= 3);
+      EXPECT_EQ(call.mIdx, static_cast<int>(i % 3));
+      if (call.mUI)
+      {
+        EXPECT_EQ(call.mSource, i < 6 ? iplug::kPresetRecall : iplug::kDelegate);
+      }
+      EXPECT_EQ(call.mValues, values);
     }
-    EXPECT_EQ(call.mValues, stored);
-  }
+  };
+  expectCalls(stored);
 
   // A chunk with only the first value still runs every handler.
   plug.mCalls.clear();
@@ -194,9 +199,7 @@ TEST(HostState, RestoreSetsEveryValueBeforeTheFirstHandler)
   const double first = 2.5;
   std::memcpy(buffer.Chunk()->mData, ChunkData({first}).data(), 8);
   ASSERT_EQ(rig.Effect().SetChunk(AAX_FourCharCode("Test"), buffer.Chunk()), AAX_SUCCESS);
-  ASSERT_EQ(plug.mCalls.size(), 9u);
-  for (const RecordingPlug::Call& call : plug.mCalls)
-    EXPECT_EQ(call.mValues, (std::vector<double>{first, 2.0, 0.25}));
+  expectCalls({first, 2.0, 0.25});
 }
 
 // A change to the stored data of a saved chunk and whether it still compares equal.

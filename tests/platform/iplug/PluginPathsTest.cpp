@@ -104,9 +104,18 @@ TEST(PluginState, UnserializeParamsRestoreRules)
   EXPECT_EQ(plug->UnserializeParams(Chunk(longer), 0), 120) << "bytes after the fifteenth value are ignored";
 }
 
-// Restore path: all values in place before the first handler; then OnParamChange and
-// OnParamChangeUI (source 2) per index; every value told to the host; then OnParamChangeUI
-// (source 4) per index through OnRestoreState.
+// One tick of every user-interface timer; each call a timer period later than the one before.
+void TickTimers()
+{
+  static iplug::Timer::Clock::time_point sNow = iplug::Timer::Clock::now();
+  sNow += std::chrono::hours(1);
+  iplug::Timer::RunDue(sNow);
+}
+
+// Restore path, on the restoring thread: all values in place before the first handler, then
+// OnParamChange per index, then every value told to the host. The editor side follows at the next
+// timer tick, on the user-interface thread: OnParamChangeUI (source 2) per index, then
+// OnParamChangeUI (source 4) per index as the values are handed to the editor.
 TEST(PluginPaths, RestoreOrder)
 {
   auto plug = NewPlug();
@@ -117,35 +126,61 @@ TEST(PluginPaths, RestoreOrder)
   plug->RestoreState(Chunk(restored));
 
   const auto& calls = plug->mCalls;
-  ASSERT_EQ(calls.size(), 4u * 15u);
+  ASSERT_EQ(calls.size(), 2u * 15u) << "no editor-side handler on the restoring thread";
   for (int i = 0; i < 15; ++i)
   {
-    const auto& change = calls[static_cast<size_t>(2 * i)];
-    const auto& ui = calls[static_cast<size_t>(2 * i + 1)];
+    const auto& change = calls[static_cast<size_t>(i)];
     EXPECT_EQ(change.mKind, ECall::kChange);
     EXPECT_EQ(change.mIdx, i);
     EXPECT_EQ(change.mValues, restored) << "every value in place before the handler for " << i;
-    EXPECT_EQ(ui.mKind, ECall::kChangeUI);
-    EXPECT_EQ(ui.mIdx, i);
-    EXPECT_EQ(ui.mSource, iplug::kPresetRecall);
-    const auto& inform = calls[static_cast<size_t>(30 + i)];
+    const auto& inform = calls[static_cast<size_t>(15 + i)];
     EXPECT_EQ(inform.mKind, ECall::kInformHost);
     EXPECT_EQ(inform.mIdx, i);
     EXPECT_DOUBLE_EQ(inform.mNormalized, plug->GetParam(i)->GetNormalized());
+  }
+  EXPECT_EQ(host.TakeRequests().size(), 15u) << "each restored value posted to the host";
+
+  TickTimers();
+  ASSERT_EQ(calls.size(), 4u * 15u);
+  for (int i = 0; i < 15; ++i)
+  {
+    const auto& reset = calls[static_cast<size_t>(30 + i)];
+    EXPECT_EQ(reset.mKind, ECall::kChangeUI);
+    EXPECT_EQ(reset.mIdx, i);
+    EXPECT_EQ(reset.mSource, iplug::kPresetRecall);
+    EXPECT_EQ(reset.mValues, restored);
     const auto& delegate = calls[static_cast<size_t>(45 + i)];
     EXPECT_EQ(delegate.mKind, ECall::kChangeUI);
     EXPECT_EQ(delegate.mIdx, i);
     EXPECT_EQ(delegate.mSource, iplug::kDelegate);
   }
-  EXPECT_EQ(host.TakeRequests().size(), 15u) << "each restored value posted to the host";
+  TickTimers();
+  EXPECT_EQ(calls.size(), 4u * 15u) << "a restore reaches the editor side once";
 
   // A short chunk restores its leading values only, and every handler still runs.
   plug->mCalls.clear();
   plug->RestoreState(Chunk({1.0}));
-  EXPECT_EQ(plug->mCalls.size(), 4u * 15u);
+  EXPECT_EQ(plug->mCalls.size(), 2u * 15u);
   auto expected = restored;
   expected[0] = 1.0;
   EXPECT_EQ(plug->mCalls[0].mValues, expected);
+  TickTimers();
+  EXPECT_EQ(plug->mCalls.size(), 4u * 15u);
+
+  // Restores between two ticks reach the editor side in one pass, with the values of the last.
+  plug->mCalls.clear();
+  for (int n = 0; n < 1000; ++n)
+    plug->RestoreState(Chunk({n % 2 == 0 ? 0.0 : 1.0, 15.0 + n % 100}));
+  expected[0] = 1.0;
+  expected[1] = 15.0 + 999 % 100;
+  plug->mCalls.clear();
+  TickTimers();
+  ASSERT_EQ(plug->mCalls.size(), 2u * 15u);
+  for (const auto& call : plug->mCalls)
+  {
+    EXPECT_EQ(call.mKind, ECall::kChangeUI);
+    EXPECT_EQ(call.mValues, expected);
+  }
   plug->Uninitialize();
 }
 
@@ -166,7 +201,7 @@ TEST(PluginPaths, HostChangeOrder)
   EXPECT_EQ(plug->mCalls[1].mIdx, 6);
   EXPECT_EQ(plug->GetParam(6)->Value(), 2.0);
 
-  iplug::Timer::RunDue(iplug::Timer::Clock::now() + std::chrono::hours(1));
+  TickTimers();
   ASSERT_EQ(plug->mCalls.size(), 4u);
   EXPECT_EQ(plug->mCalls[2].mKind, ECall::kChangeUI);
   EXPECT_EQ(plug->mCalls[2].mIdx, 2);
@@ -174,7 +209,7 @@ TEST(PluginPaths, HostChangeOrder)
   EXPECT_EQ(plug->mCalls[3].mIdx, 6);
   EXPECT_EQ(plug->mCalls[3].mSource, iplug::kDelegate);
 
-  iplug::Timer::RunDue(iplug::Timer::Clock::now() + std::chrono::hours(2));
+  TickTimers();
   EXPECT_EQ(plug->mCalls.size(), 4u) << "each queued change is handed over once";
   EXPECT_EQ(plug->UpdateParameterNormalizedValue("99", 0.5, AAX_eUpdateSource_Parameter), -20001);
   EXPECT_EQ(plug->mCalls.size(), 4u);
