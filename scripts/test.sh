@@ -34,5 +34,5 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== build and test the multi-threaded tests under ThreadSanitizer"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   TARGETS="core_concurrency_tests iplug_tests editor_concurrency_tests hostinterface_tests" \
-  TESTS="QuendaleConcurrency|IPlugQueue|EditorConcurrency|HostLifetime" \
+  TESTS="QuendaleConcurrency|IPlugQueue|EditorConcurrency|HostLifetime|HostRestoreConcurrency" \
   run_suite build-tsan -DQUENDALE_SANITIZE=thread -DQUENDALE_BUILD_BENCH=OFF

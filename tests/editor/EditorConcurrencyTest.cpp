@@ -1,5 +1,6 @@
-// The editor opened and closed many times while audio runs and the host moves parameters: nothing
-// leaks (AddressSanitizer) and nothing races (this program also runs under ThreadSanitizer).
+// The editor opened and closed many times while audio runs and the host moves parameters and
+// restores states on its own thread: nothing leaks (AddressSanitizer) and nothing races (this program
+// also runs under ThreadSanitizer).
 
 #include "EditorRig.h"
 
@@ -7,6 +8,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -25,10 +27,15 @@ TEST(EditorConcurrency, OpeningAndClosingWhileAudioRuns)
     }
   });
   std::thread host([&] {
+    // Every switch and knob away from its default, and back.
+    const std::vector<double> states[2] = {
+        {0.0, 100.0, -3.0, 4.0, 50.0, 1.0, 3.0, 1.0, 0.0, 1.0, 1.0, 1.0, 1.0, 1.0, -12.0},
+        {1.0, 20.0, -0.5, 0.0, 5.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}};
     for (int i = 0; !stop.load(); ++i)
     {
       rig.SetFromHost(kCeiling, -(i % 100) * 0.1);
       rig.SetFromHost(kGainx2, i % 2);
+      rig.Restore(states[i % 2]);
       std::this_thread::yield();
     }
   });
