@@ -56,7 +56,8 @@ const char* CommandLine::Usage()
          "\n"
          "  describe  the effect's description: names, codes, version and each component\n"
          "  params    one line per host parameter (after the --set settings)\n"
-         "  process   runs a mono or stereo sound file through the plug-in, latency compensated\n"
+         "  process   runs a mono or stereo sound file through the plug-in, latency compensated;\n"
+         "            OUT's file type follows its extension (.wav, .aiff, .flac, ...)\n"
          "  editor    draws the plug-in's editor, without a window, into a PNG picture; with --input\n"
          "            the file is run through the plug-in first, so the meters show its reduction\n"
          "  run       opens the editor in a window and plays IN through the plug-in in real time,\n"
@@ -95,6 +96,13 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error)
     error = "unknown command \"" + mCommand + "\"";
     return false;
   }
+  // Every command answers --help with the usage, whatever else its line holds.
+  for (int i = 2; i < argc; ++i)
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h")
+    {
+      mCommand = "help";
+      return true;
+    }
 
   for (int i = 2; i < argc; ++i)
   {

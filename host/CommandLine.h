@@ -18,7 +18,8 @@ public:
   // On failure error says what is wrong with the command line.
   bool Parse(int argc, const char* const* argv, std::string& error);
 
-  // "describe", "params", "process", "editor", "run", or "help" (also for -h and --help).
+  // "describe", "params", "process", "editor", "run", or "help" (also for -h and --help, alone or
+  // after a command).
   const std::string& Command() const { return mCommand; }
   const std::vector<std::string>& Operands() const { return mOperands; }
   // Empty: the module built beside the program.

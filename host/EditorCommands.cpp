@@ -6,18 +6,24 @@
 #include "host/HostedEffect.h"
 #include "host/InstanceSetup.h"
 #include "host/InterruptGuard.h"
+#include "host/PendingFile.h"
 #include "host/PluginView.h"
 #include "host/PngFile.h"
 #include "host/RealtimePlayer.h"
 #include "host/RenderContext.h"
 #include "host/SoundBuffer.h"
 #include "host/SoundFileReader.h"
+#include "host/SoundFileType.h"
 #include "host/SoundFileWriter.h"
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -45,6 +51,12 @@ int RunEditor(const CommandLine& commandLine, std::string& error)
   SoundFileReader reader;
   const bool hasInput = !commandLine.Input().empty();
   if (hasInput && !OpenInput(commandLine.Input(), reader, error))
+    return kFailure;
+  PendingFile picture;
+  if (!picture.Prepare(commandLine.Screenshot(), error) ||
+      !PendingFile::CheckApart(hasInput ? std::vector<std::string>{commandLine.Input()}
+                                        : std::vector<std::string>{},
+                               {&picture}, error))
     return kFailure;
 
   HostedEffect effect;
@@ -90,7 +102,7 @@ int RunEditor(const CommandLine& commandLine, std::string& error)
   if (!view.Draw(width, height, rgba, error))
     return kFailure;
   view.Close();
-  if (!WritePngFile(commandLine.Screenshot(), rgba, width, height, error))
+  if (!WritePngFile(picture, rgba, width, height, error))
     return kFailure;
   std::printf("%s: %d x %d pixels, draw scale %g\n", commandLine.Screenshot().c_str(), width, height, scale);
   return 0;
@@ -109,6 +121,17 @@ int RunRealtime(const CommandLine& commandLine, std::string& error)
     return kFailure;
   }
 
+  // The output is checked before anything plays.
+  const bool hasOutput = !commandLine.Output().empty();
+  auto outFile = std::make_unique<PendingFile>();
+  int outFormat = 0;
+  if (hasOutput && (!outFile->Prepare(commandLine.Output(), error) ||
+                    !PendingFile::CheckApart({inPath}, {outFile.get()}, error) ||
+                    !OutputFormat(commandLine.Output(), reader.Format(), 0, outFormat, error) ||
+                    !SoundFileWriter::CheckFormat(commandLine.Output(), reader.SampleRate(),
+                                                  reader.Channels(), outFormat, error)))
+    return kFailure;
+
   HostedEffect effect;
   RenderContext context;
   if (!effect.Load(commandLine, reader.Channels(), reader.SampleRate(), nullptr, error) ||
@@ -117,9 +140,7 @@ int RunRealtime(const CommandLine& commandLine, std::string& error)
   PluginInstance& instance = effect.mInstance;
 
   SoundFileWriter writer;
-  const bool hasOutput = !commandLine.Output().empty();
-  if (hasOutput &&
-      !writer.Open(commandLine.Output(), reader.SampleRate(), reader.Channels(), reader.Format(), error))
+  if (hasOutput && !writer.Open(std::move(outFile), reader.SampleRate(), reader.Channels(), outFormat, error))
     return kFailure;
 
   // The audio runs from before the editor opens, as in a host where the track is already playing.

@@ -11,6 +11,7 @@
 #include "host/RenderContext.h"
 #include "host/SampleFormat.h"
 #include "host/SoundFileReader.h"
+#include "host/SoundFileType.h"
 #include "host/SoundFileWriter.h"
 #include "host/StateFile.h"
 
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -214,9 +216,35 @@ int RunProcess(const CommandLine& commandLine, std::string& error)
   SoundFileReader reader;
   if (!OpenInput(inPath, reader, error))
     return kFailure;
-  int outFormat = reader.Format();
-  if (!commandLine.Format().empty())
-    outFormat = (outFormat & SF_FORMAT_TYPEMASK) | SampleFormat::SubtypeFromName(commandLine.Format());
+  // An empty input is most likely the trace of a failed step before this one: said, not copied.
+  if (reader.Frames() == 0)
+  {
+    error = inPath + " holds no audio to process";
+    return kFailure;
+  }
+
+  // Every file to be written is checked before anything is rendered.
+  auto outFile = std::make_unique<PendingFile>();
+  std::unique_ptr<PendingFile> stateFile;
+  std::vector<const PendingFile*> outputs = {outFile.get()};
+  std::vector<std::string> inputs = {inPath};
+  if (!commandLine.LoadState().empty())
+    inputs.push_back(commandLine.LoadState());
+  if (!outFile->Prepare(outPath, error))
+    return kFailure;
+  if (!commandLine.SaveState().empty())
+  {
+    stateFile = std::make_unique<PendingFile>();
+    if (!stateFile->Prepare(commandLine.SaveState(), error))
+      return kFailure;
+    outputs.push_back(stateFile.get());
+  }
+  int outFormat = 0;
+  if (!PendingFile::CheckApart(inputs, outputs, error) ||
+      !OutputFormat(outPath, reader.Format(), SampleFormat::SubtypeFromName(commandLine.Format()), outFormat,
+                    error) ||
+      !SoundFileWriter::CheckFormat(outPath, reader.SampleRate(), reader.Channels(), outFormat, error))
+    return kFailure;
 
   std::vector<unsigned char> state;
   // A state is small; a file much larger is not one.
@@ -231,11 +259,9 @@ int RunProcess(const CommandLine& commandLine, std::string& error)
   PluginInstance& instance = effect.mInstance;
 
   // The state used for the run is complete now; it is put in place together with the output.
-  std::unique_ptr<PendingFile> stateFile;
-  if (!commandLine.SaveState().empty())
+  if (stateFile)
   {
     std::vector<unsigned char> saved;
-    stateFile = std::make_unique<PendingFile>(commandLine.SaveState());
     if (!instance.SaveState(saved, error) || !WriteStateFile(*stateFile, saved, error))
       return kFailure;
   }
@@ -243,7 +269,7 @@ int RunProcess(const CommandLine& commandLine, std::string& error)
   RenderContext context;
   SoundFileWriter writer;
   if (!context.Build(*effect.mComponent, instance.Effect(), commandLine.Block(), error) ||
-      !writer.Open(outPath, reader.SampleRate(), reader.Channels(), outFormat, error))
+      !writer.Open(std::move(outFile), reader.SampleRate(), reader.Channels(), outFormat, error))
     return kFailure;
 
   ProcessSummary summary;

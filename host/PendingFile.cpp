@@ -2,31 +2,232 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
-PendingFile::PendingFile(std::string target) : mTarget(std::move(target))
+namespace
 {
-  const std::size_t slash = mTarget.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : mTarget.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? mTarget : mTarget.substr(slash + 1);
-  mTemporary = dir + "." + base + ".partial-" + std::to_string(static_cast<long>(getpid()));
+
+// Links followed before a path counts as a loop, as the kernel counts them.
+constexpr int kMaxLinks = 40;
+// Temporary names tried beside one target before giving up.
+constexpr int kMaxTemporaryNames = 100;
+
+// The folder part of a path with its final slash, "" for a bare name.
+std::string FolderOf(const std::string& path)
+{
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
+
+std::string NameOf(const std::string& path)
+{
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Reason(int code) { return std::strerror(code); }
+
+} // namespace
 
 PendingFile::~PendingFile()
 {
-  if (!mCommitted)
-    std::remove(mTemporary.c_str());
+  CloseDescriptor();
+  // Only a file this object made is removed: the name may belong to someone else otherwise.
+  if (!mTemporary.empty() && !mCommitted)
+    unlink(mTemporary.c_str());
+}
+
+void PendingFile::CloseDescriptor()
+{
+  if (mDescriptor >= 0)
+    close(mDescriptor);
+  mDescriptor = -1;
+}
+
+bool PendingFile::Fail(const std::string& reason, std::string& error) const
+{
+  error = "cannot write " + mPath + ": " + reason;
+  return false;
+}
+
+bool PendingFile::Resolve(Target& target, std::string& error) const
+{
+  target = Target();
+  std::string path = mPath;
+  struct stat status = {};
+  for (int links = 0;; ++links)
+  {
+    if (lstat(path.c_str(), &status) != 0)
+    {
+      if (errno != ENOENT)
+        return Fail(Reason(errno), error);
+      // As cp does, a link that leads nowhere is not written through: it could lead anywhere.
+      if (links > 0)
+        return Fail("it is a link to " + path + ", which does not exist", error);
+      break;
+    }
+    if (!S_ISLNK(status.st_mode))
+    {
+      target.mExists = true;
+      break;
+    }
+    if (links == kMaxLinks)
+      return Fail(Reason(ELOOP), error);
+    std::string link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1, '\0');
+    const ssize_t length = readlink(path.c_str(), link.data(), link.size());
+    if (length < 0)
+      return Fail(Reason(errno), error);
+    link.resize(static_cast<std::size_t>(length));
+    path = !link.empty() && link[0] == '/' ? link : FolderOf(path) + link;
+  }
+
+  const std::string name = NameOf(path);
+  if (name.empty() || name == "." || name == "..")
+    return Fail(Reason(EISDIR), error);
+  const std::string folder = FolderOf(path);
+  char* real = realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+  if (!real)
+    return Fail(Reason(errno), error);
+  const std::string realFolder = real;
+  std::free(real);
+  target.mPath = (realFolder == "/" ? std::string() : realFolder) + "/" + name;
+
+  if (target.mExists)
+  {
+    if (S_ISDIR(status.st_mode))
+      return Fail(Reason(EISDIR), error);
+    // A device, a pipe or a socket would be replaced by a regular file, not written to.
+    if (!S_ISREG(status.st_mode))
+      return Fail("it is not a regular file", error);
+    if (faccessat(AT_FDCWD, target.mPath.c_str(), W_OK, AT_EACCESS) != 0)
+      return Fail(Reason(errno), error);
+    target.mDevice = status.st_dev;
+    target.mInode = status.st_ino;
+    target.mMode = status.st_mode;
+    target.mOwner = status.st_uid;
+    target.mGroup = status.st_gid;
+  }
+  // The temporary file is made in the target's folder and renamed there.
+  if (faccessat(AT_FDCWD, realFolder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    return Fail("cannot create files in " + realFolder + ": " + Reason(errno), error);
+  return true;
+}
+
+bool PendingFile::Prepare(const std::string& path, std::string& error)
+{
+  mPath = path;
+  return Resolve(mTarget, error);
+}
+
+bool PendingFile::CheckApart(const std::vector<std::string>& inputs,
+                             const std::vector<const PendingFile*>& outputs, std::string& error)
+{
+  for (std::size_t i = 0; i < outputs.size(); ++i)
+  {
+    const Target& target = outputs[i]->mTarget;
+    for (const std::string& input : inputs)
+    {
+      struct stat status = {};
+      if (target.mExists && stat(input.c_str(), &status) == 0 && status.st_dev == target.mDevice &&
+          status.st_ino == target.mInode)
+        return outputs[i]->Fail("it is the same file as the input " + input, error);
+    }
+    for (std::size_t j = 0; j < i; ++j)
+    {
+      const Target& other = outputs[j]->mTarget;
+      if (other.mPath == target.mPath || (target.mExists && other.mExists &&
+                                          other.mDevice == target.mDevice && other.mInode == target.mInode))
+        return outputs[i]->Fail("it is the same file as the output " + outputs[j]->mPath, error);
+    }
+  }
+  return true;
+}
+
+bool PendingFile::Create(std::string& error)
+{
+  const std::string stem = FolderOf(mTarget.mPath) + "." + NameOf(mTarget.mPath) + ".partial-" +
+                           std::to_string(static_cast<long>(getpid()));
+  // Always a new file, never one found under the name (left by a killed run, or put there by
+  // someone else). A new target gets the usual permissions (umask applied), a replaced one its own.
+  const mode_t mode = mTarget.mExists ? S_IRUSR | S_IWUSR : 0666;
+  for (int attempt = 0; attempt < kMaxTemporaryNames && mDescriptor < 0; ++attempt)
+  {
+    const std::string name = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
+    mDescriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (mDescriptor >= 0)
+      mTemporary = name;
+    else if (errno != EEXIST)
+      return Fail(Reason(errno), error);
+  }
+  if (mDescriptor < 0)
+    return Fail(Reason(EEXIST), error);
+
+  if (mTarget.mExists)
+  {
+    // Root replacing another user's file leaves it theirs.
+    if ((mTarget.mOwner != geteuid() || mTarget.mGroup != getegid()) &&
+        fchown(mDescriptor, mTarget.mOwner, mTarget.mGroup) != 0)
+    {
+      // An ordinary user cannot give a file away: the replacement is theirs, as any file they make.
+    }
+    if (fchmod(mDescriptor, mTarget.mMode & 0777) != 0)
+      return Fail(Reason(errno), error);
+  }
+  return true;
+}
+
+bool PendingFile::WriteAll(const void* data, std::size_t bytes, std::string& error)
+{
+  const auto* at = static_cast<const unsigned char*>(data);
+  while (bytes > 0)
+  {
+    const ssize_t written = write(mDescriptor, at, bytes);
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written <= 0)
+      return Fail(Reason(written < 0 ? errno : EIO), error);
+    at += written;
+    bytes -= static_cast<std::size_t>(written);
+  }
+  return true;
 }
 
 bool PendingFile::Commit(std::string& error)
 {
-  if (std::rename(mTemporary.c_str(), mTarget.c_str()) != 0)
-  {
-    error = "cannot write " + mTarget + ": " + std::strerror(errno);
+  if (mDescriptor < 0)
+    return Fail("the file was not made", error);
+  // On the disk before it replaces anything, so that a crash cannot leave an empty file in the
+  // target's place.
+  const bool synced = fsync(mDescriptor) == 0;
+  const int syncError = errno;
+  const bool closed = close(mDescriptor) == 0;
+  const int closeError = errno;
+  mDescriptor = -1;
+  if (!synced || !closed)
+    return Fail(Reason(synced ? closeError : syncError), error);
+
+  // The target may have been replaced (by a link, a device, ...) while the file was written.
+  Target now;
+  if (!Resolve(now, error))
     return false;
+  if (now.mPath != mTarget.mPath)
+    return Fail("it changed while it was being written (a link now leads elsewhere)", error);
+  int renamed = -1;
+  if (!now.mExists)
+  {
+    // Nothing is there: nothing that appears meanwhile is replaced either.
+    renamed = renameat2(AT_FDCWD, mTemporary.c_str(), AT_FDCWD, now.mPath.c_str(), RENAME_NOREPLACE);
+    if (renamed != 0 && (errno == EINVAL || errno == ENOSYS))
+      renamed = std::rename(mTemporary.c_str(), now.mPath.c_str());
   }
+  else
+    renamed = std::rename(mTemporary.c_str(), now.mPath.c_str());
+  if (renamed != 0)
+    return Fail(Reason(errno), error);
   mCommitted = true;
   return true;
 }

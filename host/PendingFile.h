@@ -1,28 +1,71 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <sys/types.h>
+#include <vector>
 
-// A file written under a temporary name beside its target and renamed onto the target only when it
-// is complete, so that the target is never left half written. The temporary file is removed when
-// the object goes away without a commit (failure, interruption).
+// A file the program writes, checked before anything is written and put in place only once it is
+// complete. The target is the file the given path names after its links are followed (the links
+// stay as they are); it may not exist yet, but its folder must, and the user must be allowed to
+// write there. An existing target must be a regular file the user may write (as for cp: root may
+// replace a read-only file). The file is written under a temporary name beside the target and
+// renamed onto it on Commit, so the target is never half written; the replaced file's permissions
+// carry over. The temporary file is removed when the object goes away without a commit (failure,
+// interruption). [host main thread]
 class PendingFile
 {
 public:
-  explicit PendingFile(std::string target);
+  PendingFile() = default;
   ~PendingFile();
 
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
 
-  // Where to write: a hidden name in the target's directory, unique to this process.
-  const std::string& TemporaryPath() const { return mTemporary; }
-  const std::string& Target() const { return mTarget; }
+  // Resolves the path and checks the target; nothing is created yet. On failure error names the
+  // file and the reason.
+  bool Prepare(const std::string& path, std::string& error);
 
-  // Renames the finished temporary file onto the target.
+  // Refuses outputs that are the same file as one of the inputs (paths as given, links followed)
+  // or as one another, so that no run writes over what it reads or over what it writes elsewhere.
+  static bool CheckApart(const std::vector<std::string>& inputs,
+                         const std::vector<const PendingFile*>& outputs, std::string& error);
+
+  // Creates the temporary file and opens it for writing (the descriptor stays owned by this object
+  // until Commit). On failure error names the file and the reason.
+  bool Create(std::string& error);
+  int Descriptor() const { return mDescriptor; }
+  // Writes the bytes at the temporary file's current position.
+  bool WriteAll(const void* data, std::size_t bytes, std::string& error);
+
+  // The path as given (for messages), and the file written until Commit.
+  const std::string& Path() const { return mPath; }
+  const std::string& TemporaryPath() const { return mTemporary; }
+
+  // Flushes and closes the temporary file, checks the target again (it may have changed while the
+  // file was written) and renames the temporary file onto it.
   bool Commit(std::string& error);
 
 private:
-  std::string mTarget;
+  // The file a path names after its links are followed.
+  struct Target
+  {
+    std::string mPath; // absolute, its folder free of links
+    bool mExists = false;
+    dev_t mDevice = 0;
+    ino_t mInode = 0;
+    mode_t mMode = 0;
+    uid_t mOwner = 0;
+    gid_t mGroup = 0;
+  };
+
+  bool Resolve(Target& target, std::string& error) const;
+  bool Fail(const std::string& reason, std::string& error) const;
+  void CloseDescriptor();
+
+  std::string mPath;
+  Target mTarget;
   std::string mTemporary;
+  int mDescriptor = -1;
   bool mCommitted = false;
 };

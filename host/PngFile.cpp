@@ -4,24 +4,43 @@
 
 #include <stb_image_write.h>
 
-#include <cerrno>
-#include <cstring>
+namespace
+{
 
-bool WritePngFile(const std::string& path, const std::vector<unsigned char>& rgba, int width, int height,
+// Where the encoder hands its bytes; it cannot be told of a failed write, so the first one is kept.
+struct PngSink
+{
+  PendingFile& mFile;
+  std::string& mError;
+  bool mFailed = false;
+};
+
+void WritePngBytes(void* context, void* data, int size)
+{
+  auto& sink = *static_cast<PngSink*>(context);
+  if (!sink.mFailed && size > 0 && !sink.mFile.WriteAll(data, static_cast<std::size_t>(size), sink.mError))
+    sink.mFailed = true;
+}
+
+} // namespace
+
+bool WritePngFile(PendingFile& file, const std::vector<unsigned char>& rgba, int width, int height,
                   std::string& error)
 {
   if (width <= 0 || height <= 0 ||
       rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
   {
-    error = "no picture to write to " + path;
+    error = "no picture to write to " + file.Path();
     return false;
   }
-  PendingFile file(path);
-  errno = 0;
-  if (stbi_write_png(file.TemporaryPath().c_str(), width, height, 4, rgba.data(), width * 4) == 0)
+  if (!file.Create(error))
+    return false;
+  PngSink sink{file, error};
+  if (stbi_write_png_to_func(WritePngBytes, &sink, width, height, 4, rgba.data(), width * 4) == 0)
   {
-    error = "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
+    if (!sink.mFailed)
+      error = "cannot write " + file.Path() + ": the picture could not be encoded";
     return false;
   }
-  return file.Commit(error);
+  return !sink.mFailed && file.Commit(error);
 }

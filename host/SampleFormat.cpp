@@ -28,6 +28,18 @@ int SampleFormat::SubtypeFromName(const std::string& name)
   return 0;
 }
 
+int SampleFormat::Bytes() const
+{
+  switch (mSubtype)
+  {
+  case SF_FORMAT_ULAW:
+  case SF_FORMAT_ALAW: return 1;
+  case SF_FORMAT_FLOAT: return 4;
+  case SF_FORMAT_DOUBLE: return 8;
+  default: return mBits / 8;
+  }
+}
+
 std::string SampleFormat::Name() const
 {
   switch (mSubtype)

@@ -22,6 +22,9 @@ public:
   // Integer PCM is read and written as left-aligned 32-bit integers; everything else as floats.
   bool IsInteger() const { return mBits > 0; }
   int Bits() const { return mBits; }
+  // Bytes one sample takes in a file that stores every sample alike (PCM, float, mu-law, A-law);
+  // 0 for compressed formats.
+  int Bytes() const;
 
   // A left-aligned 32-bit sample as a float in [-1, 1).
   static float FromInteger(std::int32_t value) { return static_cast<float>(value) * (1.0f / 2147483648.0f); }

@@ -1,5 +1,7 @@
 #include "host/SoundFileReader.h"
 
+#include "host/DeclaredFrames.h"
+
 #include <sndfile.h>
 
 #include <cerrno>
@@ -43,7 +45,22 @@ bool SoundFileReader::Open(const std::string& path, std::string& error)
   mFrames = info.frames;
   mFormat = info.format;
   mSamples = SampleFormat(info.format);
+
+  const std::int64_t declared = DeclaredFrames(path, mSamples.Bytes() * mChannels);
+  if (declared > mFrames)
+  {
+    error = CutShort(declared, mFrames);
+    sf_close(mFile);
+    mFile = nullptr;
+    return false;
+  }
   return true;
+}
+
+std::string SoundFileReader::CutShort(std::int64_t announced, std::int64_t present) const
+{
+  return mPath + " is cut short: its header announces " + std::to_string(announced) + " frames, only " +
+         std::to_string(present) + " are there";
 }
 
 int SoundFileReader::Read(float* const* channels, int nFrames, std::string& error)
@@ -71,6 +88,14 @@ int SoundFileReader::Read(float* const* channels, int nFrames, std::string& erro
   if (read < nFrames && sf_error(mFile) != SF_ERR_NO_ERROR)
   {
     error = "cannot read " + mPath + " to its end: " + sf_strerror(mFile);
+    return -1;
+  }
+  mPosition += read;
+  // The frame count of an MPEG stream may be an estimate, and some streams announce none.
+  const bool exactCount = (mFormat & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG && mFrames != SF_COUNT_MAX;
+  if (read < nFrames && exactCount && mPosition < mFrames)
+  {
+    error = CutShort(mFrames, mPosition);
     return -1;
   }
   return static_cast<int>(read);

@@ -23,22 +23,27 @@ public:
 
   int Channels() const { return mChannels; }
   int SampleRate() const { return mSampleRate; }
-  // Frames the file's header announces (reading may end earlier in a truncated file).
+  // Frames the file holds (a file cut short is refused by Open, or by Read at its end).
   std::int64_t Frames() const { return mFrames; }
   // The libsndfile format code (container and sample format).
   int Format() const { return mFormat; }
   const SampleFormat& Samples() const { return mSamples; }
 
   // Reads up to nFrames frames into channels[0 .. Channels()-1]; answers the frames read, 0 at the
-  // end of the file, -1 when the file cannot be read further (error names the reason).
+  // end of the file, -1 when the file cannot be read further or ends before the frames it
+  // announced (error names the reason).
   int Read(float* const* channels, int nFrames, std::string& error);
 
 private:
+  // One line for a file that holds fewer frames than it announces.
+  std::string CutShort(std::int64_t announced, std::int64_t present) const;
+
   std::string mPath;
   sf_private_tag* mFile = nullptr;
   int mChannels = 0;
   int mSampleRate = 0;
   std::int64_t mFrames = 0;
+  std::int64_t mPosition = 0; // frames read so far
   int mFormat = 0;
   SampleFormat mSamples{0};
   std::vector<std::int32_t> mIntFrames;

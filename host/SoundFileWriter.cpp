@@ -1,34 +1,54 @@
 #include "host/SoundFileWriter.h"
 
+#include "host/SoundFileType.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
-SoundFileWriter::~SoundFileWriter()
+SoundFileWriter::~SoundFileWriter() { Close(); }
+
+// The pending file's descriptor stays its own: libsndfile is told not to close it.
+void SoundFileWriter::Close()
 {
   if (mFile)
     sf_close(mFile);
+  mFile = nullptr;
 }
 
-bool SoundFileWriter::Open(const std::string& path, int sampleRate, int channels, int format, std::string& error)
+bool SoundFileWriter::CheckFormat(const std::string& path, int sampleRate, int channels, int format,
+                                  std::string& error)
 {
   SF_INFO info{};
   info.samplerate = sampleRate;
   info.channels = channels;
   info.format = format;
-  mSamples = SampleFormat(format);
-  if (!sf_format_check(&info))
-  {
-    error = "cannot write " + mSamples.Name() + " samples in the file type of the input";
+  if (sf_format_check(&info))
+    return true;
+  error = "cannot write " + path + ": " + ContainerName(format) + " files cannot hold " +
+          std::to_string(channels) + (channels == 1 ? " channel" : " channels") + " of " +
+          SampleFormat(format).Name() + " samples at " + std::to_string(sampleRate) + " Hz";
+  return false;
+}
+
+bool SoundFileWriter::Open(std::unique_ptr<PendingFile> file, int sampleRate, int channels, int format,
+                           std::string& error)
+{
+  mPending = std::move(file);
+  if (!CheckFormat(mPending->Path(), sampleRate, channels, format, error) || !mPending->Create(error))
     return false;
-  }
-  mPending = std::make_unique<PendingFile>(path);
-  mFile = sf_open(mPending->TemporaryPath().c_str(), SFM_WRITE, &info);
+  SF_INFO info{};
+  info.samplerate = sampleRate;
+  info.channels = channels;
+  info.format = format;
+  mSamples = SampleFormat(format);
+  mFile = sf_open_fd(mPending->Descriptor(), SFM_WRITE, &info, SF_FALSE);
   if (!mFile)
   {
-    error = "cannot write " + path + ": " + sf_strerror(nullptr);
+    error = "cannot write " + mPending->Path() + ": " + sf_strerror(nullptr);
     return false;
   }
   mChannels = channels;
@@ -67,7 +87,7 @@ bool SoundFileWriter::Write(const float* const* channels, int nFrames, std::stri
   }
   if (written != nFrames)
   {
-    error = "cannot write " + mPending->Target() + ": " + sf_strerror(mFile);
+    error = "cannot write " + mPending->Path() + ": " + sf_strerror(mFile);
     return false;
   }
   return true;
@@ -81,7 +101,7 @@ bool SoundFileWriter::Commit(std::string& error)
   mFile = nullptr;
   if (closed != 0)
   {
-    error = "cannot write " + mPending->Target() + ": " + sf_error_number(closed);
+    error = "cannot write " + mPending->Path() + ": " + sf_error_number(closed);
     return false;
   }
   return mPending->Commit(error);

@@ -21,9 +21,14 @@ public:
   SoundFileWriter(const SoundFileWriter&) = delete;
   SoundFileWriter& operator=(const SoundFileWriter&) = delete;
 
-  // format: a libsndfile format code (container and sample format). Integer samples are rounded to
-  // the nearest step of the format.
-  bool Open(const std::string& path, int sampleRate, int channels, int format, std::string& error);
+  // Whether a file of the format (a libsndfile code: container and sample format) can hold audio of
+  // the rate and channels; if not, error names the file (path) and what does not fit.
+  static bool CheckFormat(const std::string& path, int sampleRate, int channels, int format,
+                          std::string& error);
+
+  // Starts writing the prepared file, which the writer keeps. Integer samples are rounded to the
+  // nearest step of the format.
+  bool Open(std::unique_ptr<PendingFile> file, int sampleRate, int channels, int format, std::string& error);
 
   bool Write(const float* const* channels, int nFrames, std::string& error);
   // Closes the file and puts it in place.
@@ -33,6 +38,8 @@ public:
   double Peak() const { return mPeak; }
 
 private:
+  void Close();
+
   std::unique_ptr<PendingFile> mPending;
   sf_private_tag* mFile = nullptr;
   int mChannels = 0;

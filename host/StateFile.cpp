@@ -34,20 +34,7 @@ bool ReadStateFile(const std::string& path, std::size_t maxBytes, std::vector<un
   return true;
 }
 
-bool WriteStateFile(const PendingFile& pending, const std::vector<unsigned char>& data, std::string& error)
+bool WriteStateFile(PendingFile& file, const std::vector<unsigned char>& data, std::string& error)
 {
-  std::FILE* file = std::fopen(pending.TemporaryPath().c_str(), "wb");
-  if (!file)
-  {
-    error = "cannot write state file " + pending.Target() + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
-  const int writeErrno = errno;
-  if (std::fclose(file) != 0 || !written)
-  {
-    error = "cannot write state file " + pending.Target() + ": " + std::strerror(written ? errno : writeErrno);
-    return false;
-  }
-  return true;
+  return file.Create(error) && file.WriteAll(data.data(), data.size(), error);
 }

@@ -12,6 +12,6 @@ bool ReadStateFile(const std::string& path, std::size_t maxBytes, std::vector<un
 
 class PendingFile;
 
-// Writes the data to the pending file's temporary name; the caller puts it in place (Commit) once
-// everything else it depends on has succeeded.
-bool WriteStateFile(const PendingFile& file, const std::vector<unsigned char>& data, std::string& error);
+// Writes the data to the prepared file under its temporary name; the caller puts it in place
+// (Commit) once everything else it depends on has succeeded.
+bool WriteStateFile(PendingFile& file, const std::vector<unsigned char>& data, std::string& error);

@@ -14,7 +14,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -106,7 +108,10 @@ int main(int argc, char** argv)
   const auto frames = static_cast<std::int64_t>(seconds * rate);
   SoundFileWriter writer;
   std::string error;
-  if (!writer.Open(path, sampleRate, nChannels, SF_FORMAT_WAV | SampleFormat::SubtypeFromName(format), error))
+  auto file = std::make_unique<PendingFile>();
+  if (!file->Prepare(path, error) ||
+      !writer.Open(std::move(file), sampleRate, nChannels,
+                   SF_FORMAT_WAV | SampleFormat::SubtypeFromName(format), error))
   {
     std::fprintf(stderr, "quendale-testsignal: %s\n", error.c_str());
     return 1;

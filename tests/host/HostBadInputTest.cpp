@@ -63,6 +63,7 @@ TEST(HostBadInput, OneLineErrorAndNoOutput)
       {"run without input", {"run"}, "input", 2},
       {"run of a missing file", {"run", "@missing.wav"}, "missing.wav", 1},
       {"run of an empty file", {"run", "@empty.wav"}, "no audio", 1},
+      {"process of an empty file", {"process", "@empty.wav", "@out.wav"}, "empty.wav holds no audio", 1},
       {"unknown parameter in run", {"run", "@in.wav", "--set", "Loudness=3"}, "\"Loudness\"", 1},
       {"run output directory missing", {"run", "@in.wav", "--output", "@nodir/o.wav"}, "nodir/o.wav", 1},
   };
@@ -81,10 +82,7 @@ TEST(HostBadInput, OneLineErrorAndNoOutput)
     mkdir((dir / "dir").c_str(), 0755);
     const std::vector<std::string> before = dir.Files();
 
-    std::vector<std::string> arguments;
-    for (const std::string& argument : c.mArguments)
-      arguments.push_back(argument[0] == '@' ? dir / argument.substr(1) : argument);
-    const RunResult run = RunHost(arguments);
+    const RunResult run = RunHost(InDir(dir, c.mArguments));
 
     EXPECT_EQ(run.mSignal, 0);
     EXPECT_EQ(run.mExitCode, c.mExitCode);
@@ -110,10 +108,24 @@ TEST(HostBadInput, ExistingOutputIsKeptOnFailure)
 
 TEST(HostBadInput, HelpIsNotAnError)
 {
-  const RunResult run = RunHost({"--help"});
-  EXPECT_EQ(run.mExitCode, 0);
-  EXPECT_NE(run.mOut.find("usage: quendale-host"), std::string::npos);
-  EXPECT_EQ(run.mErr, "");
+  const std::vector<std::vector<std::string>> lines = {
+      {"--help"},
+      {"-h"},
+      {"describe", "--help"},
+      {"params", "--set", "Gain=3", "--help"},
+      {"process", "--help"},
+      {"process", "in.wav", "out.wav", "-h"},
+      {"editor", "--help"},
+      {"run", "--help"},
+  };
+  for (const std::vector<std::string>& line : lines)
+  {
+    SCOPED_TRACE(line.front() + (line.size() > 1 ? " " + line.back() : ""));
+    const RunResult run = RunHost(line);
+    EXPECT_EQ(run.mExitCode, 0);
+    EXPECT_EQ(run.mOut.rfind("usage: quendale-host", 0), 0u) << run.mOut;
+    EXPECT_EQ(run.mErr, "");
+  }
 }
 
 } // namespace

@@ -141,8 +141,8 @@ TEST(HostProcess, LatencyWithoutTheHighPassFilter)
 TEST(HostProcess, BlockSizesAndShortFiles)
 {
   const ScratchDir dir;
-  // Lengths around the block and the latency, and an empty file.
-  for (const std::int64_t frames : {0, 1, 511, 513, 14752, 20000})
+  // Lengths around the block and the latency (an empty file is refused: see the bad-input tests).
+  for (const std::int64_t frames : {1, 511, 513, 14752, 20000})
     for (const int block : {1, 100, 512, 4096})
     {
       if (block == 1 && frames > 1000)

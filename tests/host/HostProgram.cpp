@@ -137,6 +137,14 @@ std::vector<std::string> ScratchDir::Files() const
   return names;
 }
 
+std::vector<std::string> InDir(const ScratchDir& dir, const std::vector<std::string>& arguments)
+{
+  std::vector<std::string> expanded;
+  for (const std::string& argument : arguments)
+    expanded.push_back(!argument.empty() && argument[0] == '@' ? dir / argument.substr(1) : argument);
+  return expanded;
+}
+
 std::vector<std::string> Lines(const std::string& text)
 {
   std::vector<std::string> lines;

@@ -62,6 +62,9 @@ private:
   RunResult mResult;
 };
 
+// Arguments with "@x" standing for the file x in the directory.
+std::vector<std::string> InDir(const ScratchDir& dir, const std::vector<std::string>& arguments);
+
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
 

@@ -33,12 +33,13 @@ double Sound::Peak() const
   return peak;
 }
 
-void WriteSignal(const std::string& path, ESignal signal, int rate, int channels, int subtype, std::int64_t frames)
+void WriteSignal(const std::string& path, ESignal signal, int rate, int channels, int subtype,
+                 std::int64_t frames, int container)
 {
   SF_INFO info{};
   info.samplerate = rate;
   info.channels = channels;
-  info.format = SF_FORMAT_WAV | subtype;
+  info.format = container | subtype;
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
   ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
   std::mt19937 random(static_cast<unsigned>(rate + channels));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sndfile.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,7 +29,9 @@ enum class ESignal
   kQuietNoise
 };
 
-// Writes a WAV file of the signal; subtype is a libsndfile subtype (SF_FORMAT_PCM_16, ...).
-void WriteSignal(const std::string& path, ESignal signal, int rate, int channels, int subtype, std::int64_t frames);
+// Writes a sound file of the signal; subtype is a libsndfile subtype (SF_FORMAT_PCM_16, ...), container
+// a libsndfile major format.
+void WriteSignal(const std::string& path, ESignal signal, int rate, int channels, int subtype,
+                 std::int64_t frames, int container = SF_FORMAT_WAV);
 
 bool ReadSound(const std::string& path, Sound& sound);
