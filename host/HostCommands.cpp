@@ -242,9 +242,14 @@ int RunProcess(const CommandLine& commandLine, std::string& error)
   int outFormat = 0;
   if (!PendingFile::CheckApart(inputs, outputs, error) ||
       !OutputFormat(outPath, reader.Format(), SampleFormat::SubtypeFromName(commandLine.Format()), outFormat,
-                    error) ||
-      !SoundFileWriter::CheckFormat(outPath, reader.SampleRate(), reader.Channels(), outFormat, error))
+                    error))
     return kFailure;
+  if (!SoundFileWriter::CheckFormat(outPath, reader.SampleRate(), reader.Channels(), outFormat, error))
+  {
+    if (commandLine.Format().empty())
+      error += " (--format chooses another sample format)";
+    return kFailure;
+  }
 
   std::vector<unsigned char> state;
   // A state is small; a file much larger is not one.

@@ -139,6 +139,14 @@ TEST(HostUserFiles, RefusalsTouchNoFile)
       {"float samples in FLAC",
        {"process", "@in.wav", "@out.flac", "--format", "float"},
        "FLAC files cannot hold"},
+      {"the input's float samples in FLAC",
+       {"process", "@float.wav", "@out.flac"},
+       "float samples at 44100 Hz (--format chooses another sample format)",
+       [](const ScratchDir& dir)
+       {
+         WriteSignal(dir / "float.wav", ESignal::kLoud, 44100, 2, SF_FORMAT_FLOAT, kFrames);
+         return true;
+       }},
       {"input cut short",
        {"process", "@cut.wav", "@out.wav"},
        "cut.wav is cut short: its header announces 2000 frames, only 1000 are there",
@@ -332,9 +340,10 @@ TEST(HostUserFiles, FileTheUserMayNotWriteIsKept)
   ASSERT_EQ(lchown((dir / "locked.wav").c_str(), user, static_cast<gid_t>(-1)), 0);
 
   std::string program;
-  if (AsOrdinaryUser({"--help"}, program).empty() ||
-      RunProgram(program, AsOrdinaryUser({"--help"}, program)).mExitCode != 0)
-    GTEST_SKIP() << "the host program cannot be run as an ordinary user here";
+  const std::vector<std::string> probe = AsOrdinaryUser({"--help"}, program);
+  if (probe.empty() || RunProgram(program, probe).mExitCode != 0)
+    GTEST_SKIP() << "the host program cannot be run as an ordinary user here (no setpriv or runuser, or its "
+                    "folder is closed to them)";
   const std::map<std::string, std::string> before = Snapshot(dir.Path());
   for (const char* option : {"", "--save-state"})
   {
