@@ -23,9 +23,11 @@ public:
   AudioFFT& operator=(const AudioFFT&) = delete;
 
   // Prepares transforms of size points (a power of two of at least 2). Re-plans only when the
-  // size changes. Safe to call from several objects on several threads at once.
+  // size changes. Safe to call from several objects on several threads at once. When memory or a
+  // plan cannot be had, throws std::bad_alloc and keeps the size and plans it had.
   void init(size_t size);
 
+  // Before the first successful init there is nothing to transform: both leave their outputs alone.
   void fft(const float* data, float* re, float* im);
   void ifft(float* data, const float* re, const float* im);
 

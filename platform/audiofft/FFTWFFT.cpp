@@ -2,7 +2,9 @@
 
 #include <fftw3.h>
 
+#include <limits>
 #include <mutex>
+#include <new>
 
 namespace audiofft
 {
@@ -17,41 +19,59 @@ std::mutex& PlannerLock()
 }
 } // namespace
 
-FFTWFFT::~FFTWFFT() { Release(); }
-
-void FFTWFFT::Release()
+FFTWFFT::~FFTWFFT()
 {
   std::lock_guard<std::mutex> guard(PlannerLock());
-  if (mForward)
-    fftwf_destroy_plan(static_cast<fftwf_plan>(mForward));
-  if (mInverse)
-    fftwf_destroy_plan(static_cast<fftwf_plan>(mInverse));
-  fftwf_free(mReal);
-  fftwf_free(mComplex);
-  mForward = mInverse = nullptr;
-  mReal = mComplex = nullptr;
-  mSize = 0;
+  Destroy(mReal, mComplex, mForward, mInverse);
+}
+
+void FFTWFFT::Destroy(float* real, float* complex, void* forward, void* inverse)
+{
+  if (forward)
+    fftwf_destroy_plan(static_cast<fftwf_plan>(forward));
+  if (inverse)
+    fftwf_destroy_plan(static_cast<fftwf_plan>(inverse));
+  fftwf_free(real);
+  fftwf_free(complex);
 }
 
 void FFTWFFT::init(size_t size)
 {
   if (size == mSize)
     return;
-  Release();
+  // The new buffers and plans are made before the old ones go: when one of them cannot be made
+  // (FFTW answers null), the kit keeps its size, buffers and plans, and fails as an allocation does.
   const size_t bins = size / 2 + 1;
   std::lock_guard<std::mutex> guard(PlannerLock());
-  mReal = fftwf_alloc_real(size);
-  mComplex = reinterpret_cast<float*>(fftwf_alloc_complex(bins));
-  auto* complex = reinterpret_cast<fftwf_complex*>(mComplex);
-  const int n = static_cast<int>(size);
-  // FFTW_ESTIMATE: planning is quick and deterministic (the same plan, so the same rounding, on every run).
-  mForward = fftwf_plan_dft_r2c_1d(n, mReal, complex, FFTW_ESTIMATE);
-  mInverse = fftwf_plan_dft_c2r_1d(n, complex, mReal, FFTW_ESTIMATE);
+  float* real = fftwf_alloc_real(size);
+  auto* complex = reinterpret_cast<float*>(fftwf_alloc_complex(bins));
+  void* forward = nullptr;
+  void* inverse = nullptr;
+  if (real && complex && size <= static_cast<size_t>(std::numeric_limits<int>::max()))
+  {
+    auto* spectrum = reinterpret_cast<fftwf_complex*>(complex);
+    const int n = static_cast<int>(size);
+    // FFTW_ESTIMATE: planning is quick and deterministic (the same plan, so the same rounding, on every run).
+    forward = fftwf_plan_dft_r2c_1d(n, real, spectrum, FFTW_ESTIMATE);
+    inverse = fftwf_plan_dft_c2r_1d(n, spectrum, real, FFTW_ESTIMATE);
+  }
+  if (!forward || !inverse)
+  {
+    Destroy(real, complex, forward, inverse);
+    throw std::bad_alloc();
+  }
+  Destroy(mReal, mComplex, mForward, mInverse);
+  mReal = real;
+  mComplex = complex;
+  mForward = forward;
+  mInverse = inverse;
   mSize = size;
 }
 
 void FFTWFFT::fft(const float* data, float* re, float* im)
 {
+  if (mSize == 0) // never initialised: there is no plan to run
+    return;
   for (size_t i = 0; i < mSize; ++i)
     mReal[i] = data[i];
   fftwf_execute(static_cast<fftwf_plan>(mForward));
@@ -68,6 +88,8 @@ void FFTWFFT::fft(const float* data, float* re, float* im)
 
 void FFTWFFT::ifft(float* data, const float* re, const float* im)
 {
+  if (mSize == 0)
+    return;
   const size_t bins = mSize / 2 + 1;
   for (size_t k = 0; k < bins; ++k)
   {

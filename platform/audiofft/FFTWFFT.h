@@ -22,7 +22,8 @@ public:
   void ifft(float* data, const float* re, const float* im);
 
 private:
-  void Release();
+  // Destroys plans and frees buffers (any of them may be null). Called with the planner lock held.
+  static void Destroy(float* real, float* complex, void* forward, void* inverse);
 
   size_t mSize = 0;
   float* mReal = nullptr;    // mSize samples

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 #include <random>
 #include <thread>
 #include <vector>
+
+// One test asks for more memory than any system has: under AddressSanitizer such a request
+// answers null (as the C library does) instead of ending the program.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
 
 namespace
 {
@@ -80,6 +85,29 @@ TEST(AudioFFT, ReinitialisingWithAnotherSizeWorks)
   fft.init(64);
   fft.init(64);
   EXPECT_LT(MaxErrorAgainstDirectDFT(fft, RandomSignal(64, 3)), 1e-4);
+}
+
+// Tables that cannot be had (a size no memory holds) fail the way an allocation fails, and the kit
+// keeps transforming at the size it had; a kit never initialised runs no plan and writes nothing.
+TEST(AudioFFT, FailedInitKeepsTheSizeItHad)
+{
+  const auto x = RandomSignal(256, 4);
+  std::vector<float> re(129, 7.0f), im(129, 7.0f);
+  audiofft::AudioFFT fft;
+  fft.fft(x.data(), re.data(), im.data());
+  EXPECT_EQ(re, std::vector<float>(129, 7.0f));
+  EXPECT_EQ(im, std::vector<float>(129, 7.0f));
+
+  fft.init(256);
+  fft.fft(x.data(), re.data(), im.data());
+  EXPECT_THROW(fft.init(size_t(1) << 58), std::bad_alloc);
+  std::vector<float> re2(129), im2(129), back(256);
+  fft.fft(x.data(), re2.data(), im2.data());
+  EXPECT_EQ(re2, re);
+  EXPECT_EQ(im2, im);
+  fft.ifft(back.data(), re2.data(), im2.data());
+  for (size_t i = 0; i < x.size(); ++i)
+    EXPECT_NEAR(back[i], x[i], 1e-5f);
 }
 
 TEST(AudioFFT, ObjectsPlannedOnSeveralThreadsAtOnceAllWork)
