@@ -3,27 +3,35 @@
 #include <algorithm>
 #include <cmath>
 
-void FFTConvolutionFilter::SetUpBlocks(int size, float sampleRate)
+template <typename Sizing>
+void FFTConvolutionFilter::ForEachArray(int size, Sizing sizing)
 {
-  // Arrays first: when growing fails, the sizes stay those of the arrays already held, so the
-  // filter never indexes beyond its buffers.
   const auto n = static_cast<size_t>(size);
   const auto bins = static_cast<size_t>(size / 2 + 1);
   const auto block = static_cast<size_t>(size / 2);
   for (auto* buffer : {&mInBufL, &mInBufR, &mOutBufL, &mOutBufR, &mKernel})
-    buffer->resize(n);
+    sizing(*buffer, n);
   for (auto* buffer : {&mSpecReL, &mSpecImL, &mSpecReR, &mSpecImR, &mKernelRe, &mKernelIm})
-    buffer->resize(bins);
-  mOverlapL.resize(block);
-  mOverlapR.resize(block);
+    sizing(*buffer, bins);
+  sizing(mOverlapL, block);
+  sizing(mOverlapR, block);
+}
 
+void FFTConvolutionFilter::SetUpBlocks(int size, float sampleRate)
+{
+  // Storage and the FFT's tables first, the new sizes last: when an allocation fails, the filter keeps
+  // the sizes, arrays, tables and kernel it had, and stays usable.
+  ForEachArray(size, [](std::vector<float>& buffer, size_t length) { buffer.reserve(length); });
+  mFFT.init(static_cast<size_t>(size));
+
+  // Nothing below allocates: every array takes its new length within the storage reserved above.
+  ForEachArray(size, [](std::vector<float>& buffer, size_t length) { buffer.resize(length); });
   mFs = sampleRate;
   mSize = size;
   mBlockSize = size / 2;
   mNumTaps = size / 2 + 1;
   mWindowSpan = size / 2;
   mCenter = size / 4;
-  mFFT.init(static_cast<size_t>(size));
   mNumBins = size / 2 + 1;
   mPos = 0;
 }

@@ -58,7 +58,8 @@ protected:
   ~FFTConvolutionFilter() = default;
 
   // Set-up common to both filters: stores the sizes and the rate, prepares the FFT, sizes every
-  // array and restarts the block position. The kernel is left to the derived filter.
+  // array and restarts the block position. The kernel is left to the derived filter. When an
+  // allocation fails (std::bad_alloc), nothing has changed but the arrays' spare storage.
   void SetUpBlocks(int size, float sampleRate);
 
   // Transforms mKernel into mKernelRe/mKernelIm; called after every kernel change.
@@ -101,6 +102,10 @@ protected:
   audiofft::AudioFFT mFFT;
 
 private:
+  // Calls sizing(array, length) for every array with its length at FFT size size.
+  template <typename Sizing>
+  void ForEachArray(int size, Sizing sizing);
+
   // Runs at the call that completes a block: keeps the tail of the previous convolution as the
   // overlap, then convolves the block just filled with the kernel.
   void ConvolveBlock(std::vector<float>& inBuf, std::vector<float>& specRe, std::vector<float>& specIm,

@@ -11,8 +11,10 @@ FFTFIRFilter::FFTFIRFilter() { SetUpFilter(1024, 500.0f, 44100.0f); }
 
 void FFTFIRFilter::SetUpFilter(int size, float freq, float sampleRate)
 {
+  // The window's storage comes first, so that it holds every tap SetUpBlocks may commit to.
+  mWindow.reserve(static_cast<size_t>(size / 2 + 1));
   SetUpBlocks(size, sampleRate);
-  mWindow.resize(static_cast<size_t>(mNumTaps));
+  mWindow.resize(static_cast<size_t>(mNumTaps)); // within the storage reserved above: allocates nothing
   BuildWindow(freq);
   SetFilterFreq(freq);
   ClearAudioBuffers();

@@ -14,7 +14,8 @@ public:
   FFTFIRFilter();
 
   // Full restart: sizes, window (from freq), kernel and zero signal state. size is a power of two
-  // of at least 4; 0 < freq < sampleRate / 2.
+  // of at least 4; 0 < freq < sampleRate / 2. When an allocation fails (std::bad_alloc), the filter
+  // keeps its previous set-up and signal state.
   void SetUpFilter(int size, float freq, float sampleRate);
 
   // Rebuilds the kernel and its spectrum for cut-off freq with the window of the last set-up. The

@@ -12,7 +12,8 @@ public:
   FFTInterpolationFilter();
 
   // Full restart: sizes, kernel and zero signal state. size is a power of two of at least 4;
-  // 0 < freq < sampleRate / 2.
+  // 0 < freq < sampleRate / 2. When an allocation fails (std::bad_alloc), the filter keeps its
+  // previous set-up and signal state.
   void SetUpFilter(int size, float freq, float sampleRate);
 
   // Rebuilds the kernel and its spectrum for cut-off freq; the signal state is untouched.

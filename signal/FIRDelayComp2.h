@@ -7,13 +7,15 @@
 class FIRDelayComp2
 {
 public:
-  FIRDelayComp2() = default;
+  // A new line delays by kStartLength samples of silence, so that it is usable before its owner
+  // sets it up.
+  FIRDelayComp2() : mDelayL(kStartLength, 0.0f), mDelayR(kStartLength, 0.0f) {}
 
   FIRDelayComp2(const FIRDelayComp2&) = delete;
   FIRDelayComp2& operator=(const FIRDelayComp2&) = delete;
 
   // Sets the delay to n samples (n >= 1) and restarts the line from silence. Allocates only when n
-  // exceeds the storage already held.
+  // exceeds the storage already held; when that fails (std::bad_alloc), the line keeps its length.
   void SetUpDelay(int n);
 
   // Silences the line and restarts it at position 0; keeps the length.
@@ -32,8 +34,10 @@ public:
   }
 
 private:
+  static constexpr int kStartLength = 10;
+
   std::vector<float> mDelayL;
   std::vector<float> mDelayR;
-  int mDelayLen = 10;
+  int mDelayLen = kStartLength;
   int mDelayPos = 0;
 };

@@ -91,4 +91,17 @@ TEST(FIRDelayComp2, OutputsMayBeTheInputVariables)
   }
 }
 
+// A new delay line is usable before its owner sets it up: ten frames of silence, then its input.
+TEST(FIRDelayComp2, ANewLineDelaysByTenFrames)
+{
+  FIRDelayComp2 delay;
+  for (int i = 0; i < 25; ++i)
+  {
+    float l = 0.0f, r = 0.0f;
+    delay.Process2(static_cast<float>(i + 1), -static_cast<float>(i + 1), l, r);
+    EXPECT_EQ(l, i < 10 ? 0.0f : static_cast<float>(i - 9));
+    EXPECT_EQ(r, -l);
+  }
+}
+
 } // namespace

@@ -10,12 +10,20 @@ thread_local size_t tCount = 0;
 thread_local bool tFailing = false;
 thread_local size_t tAllowed = 0;
 thread_local size_t tFailed = 0;
+thread_local size_t tUntilNth = 0; // allocations left before the one that fails; 0: none pending
+thread_local bool tNthFailed = false;
 
-// Counts the allocation; throws when the failing scope has used up its allowance.
+// Counts the allocation; throws when the failing scope has used up its allowance, or when it is the
+// n-th one of a FailNthAllocation scope.
 void Admit()
 {
   if (tCounting)
     ++tCount;
+  if (tUntilNth > 0 && --tUntilNth == 0)
+  {
+    tNthFailed = true;
+    throw std::bad_alloc();
+  }
   if (!tFailing)
     return;
   if (tAllowed > 0)
@@ -66,6 +74,16 @@ FailAllocations::FailAllocations(size_t allowFirst)
 FailAllocations::~FailAllocations() { tFailing = false; }
 
 size_t FailAllocations::Failed() const { return tFailed; }
+
+FailNthAllocation::FailNthAllocation(size_t n)
+{
+  tUntilNth = n;
+  tNthFailed = false;
+}
+
+FailNthAllocation::~FailNthAllocation() { tUntilNth = 0; }
+
+bool FailNthAllocation::Failed() const { return tNthFailed; }
 
 void* operator new(size_t size) { return Allocate(size); }
 void* operator new[](size_t size) { return Allocate(size); }

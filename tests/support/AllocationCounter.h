@@ -33,3 +33,19 @@ public:
   // Allocations refused so far in this scope.
   size_t Failed() const;
 };
+
+// Makes the n-th allocation (counting from 1) on the thread that created the scope fail, while it
+// lives: it throws std::bad_alloc (the nothrow forms return null); every other one succeeds. A sweep
+// over n = 1, 2, ... until Failed() stays false reaches every allocation of an operation once.
+class FailNthAllocation
+{
+public:
+  explicit FailNthAllocation(size_t n);
+  ~FailNthAllocation();
+
+  FailNthAllocation(const FailNthAllocation&) = delete;
+  FailNthAllocation& operator=(const FailNthAllocation&) = delete;
+
+  // Whether the n-th allocation was reached, and so refused.
+  bool Failed() const;
+};
