@@ -7,6 +7,7 @@
 #include "signal/FIRDelayComp2.h"
 
 #include <cmath>
+#include <memory>
 
 namespace iplug
 {
@@ -45,10 +46,18 @@ Quendale::Quendale(const iplug::InstanceInfo& info) : iplug::IPlugAAX(info, Make
   mMakeGraphicsFunc = [this] { return MakeEditorGraphics(); };
   mLayoutFunc = [this](iplug::igraphics::IGraphics* pGraphics) { LayoutEditor(pGraphics); };
 
-  mDryDelay = new FIRDelayComp2();
-  mInterpDelay = new FIRDelayComp2();
-  mInterpFilter = new FFTInterpolationFilter();
-  mHPFilter = new FFTFIRFilter();
+  // The blocks are held here until nothing more can fail, so that an allocation failure on the way
+  // frees those already made.
+  auto dryDelay = std::make_unique<FIRDelayComp2>();
+  auto interpDelay = std::make_unique<FIRDelayComp2>();
+  auto interpFilter = std::make_unique<FFTInterpolationFilter>();
+  auto hpFilter = std::make_unique<FFTFIRFilter>();
+  // Until a reset sizes them for the host's rate, the rings hold one silent frame (a look-ahead of
+  // one frame, every frame a segment end): the gain computer's indices stay within them even for a
+  // host that renders before a successful initialisation.
+  mLookaheadL.assign(1, 0.0f);
+  mLookaheadR.assign(1, 0.0f);
+  mLookaheadLen = 1;
 
   // The derived values from the defaults, so that none is ever read undefined, even by a host that
   // processes before it sets any parameter.
@@ -59,6 +68,11 @@ Quendale::Quendale(const iplug::InstanceInfo& info) : iplug::IPlugAAX(info, Make
   ComputeOutFader();
 
   MakeDefaultPreset("Default", 1);
+
+  mDryDelay = dryDelay.release();
+  mInterpDelay = interpDelay.release();
+  mInterpFilter = interpFilter.release();
+  mHPFilter = hpFilter.release();
 }
 
 Quendale::~Quendale()
@@ -180,9 +194,11 @@ void Quendale::OnParamChange(int paramIdx)
   }
 }
 
-int Quendale::ComputeLatency() const
+int Quendale::ComputeLatency() const { return LatencyFor(mOversampling, mLookaheadLen); }
+
+int Quendale::LatencyFor(int oversampling, int lookaheadLen) const
 {
-  int latency = mInterpFilter->GetLatency() / mOversampling + mLookaheadLen;
+  int latency = mInterpFilter->GetLatency() / oversampling + lookaheadLen;
   if (mHPFIn)
     latency += mHPFilter->GetLatency();
   return latency;
@@ -191,45 +207,53 @@ int Quendale::ComputeLatency() const
 void Quendale::OnReset()
 {
   const float fs = static_cast<float>(GetSampleRate());
-  mSampleRate = fs;
 
   int lookaheadLen = 2440;
-  mMinSegLen = 44;
-  mOversampling = 8;
-  mHPFSize = 16384;
+  int minSegLen = 44;
+  int oversampling = 8;
+  int hpfSize = 16384;
   if (fs >= 176400.0f)
   {
     lookaheadLen = 9760;
-    mMinSegLen = 176;
-    mOversampling = 2;
-    mHPFSize = 65536;
+    minSegLen = 176;
+    oversampling = 2;
+    hpfSize = 65536;
   }
   else if (fs >= 88200.0f)
   {
     lookaheadLen = 4880;
-    mMinSegLen = 88;
-    mOversampling = 4;
-    mHPFSize = 32768;
+    minSegLen = 88;
+    oversampling = 4;
+    hpfSize = 32768;
   }
-  const float k = static_cast<float>(mOversampling);
-  mISPGain = k * 1.007f;
+  const float k = static_cast<float>(oversampling);
 
-  // The rings are sized before their length is stored, so that a failed allocation leaves a length
-  // the rings can hold.
+  // Every step that may fail for lack of memory comes first; each block keeps a usable set-up when
+  // its own step fails. The tier and the gain computer's state are committed last, together with the
+  // rings they index, so that a failed reset leaves them as the last complete one (or the
+  // constructor) set them.
+  mLookaheadL.reserve(static_cast<size_t>(lookaheadLen));
+  mLookaheadR.reserve(static_cast<size_t>(lookaheadLen));
+  mHPFilter->SetUpFilter(hpfSize, mHPFFreq, fs);
+  mInterpFilter->SetUpFilter(256, 0.5f * fs * k * 0.125f, fs * k);
+  mInterpDelay->SetUpDelay(mInterpFilter->GetLatency() / oversampling);
+  const int latency = LatencyFor(oversampling, lookaheadLen);
+  mDryDelay->SetUpDelay(latency);
+  if (latency != GetLatency())
+    SetLatency(latency);
+
+  // Nothing below allocates: the rings take their length within the storage reserved above.
+  mSampleRate = fs;
+  mLookaheadLen = lookaheadLen;
+  mMinSegLen = minSegLen;
+  mOversampling = oversampling;
+  mHPFSize = hpfSize;
+  mISPGain = k * 1.007f;
+  mPeakHoldSamples = static_cast<int>(fs + fs);
+  mLatency = latency;
   mLookaheadL.assign(static_cast<size_t>(lookaheadLen), 0.0f);
   mLookaheadR.assign(static_cast<size_t>(lookaheadLen), 0.0f);
-  mLookaheadLen = lookaheadLen;
   mLookaheadPos = 0;
-
-  mHPFilter->SetUpFilter(mHPFSize, mHPFFreq, fs);
-  mPeakHoldSamples = static_cast<int>(fs + fs);
-  mInterpFilter->SetUpFilter(256, 0.5f * fs * k * 0.125f, fs * k);
-  mInterpDelay->SetUpDelay(mInterpFilter->GetLatency() / mOversampling);
-
-  mLatency = ComputeLatency();
-  mDryDelay->SetUpDelay(mLatency);
-  if (mLatency != GetLatency())
-    SetLatency(mLatency);
 
   mPrevSegGainL = mPrevSegGainR = 1.0f;
   mSegPeakL = mSegPeakR = 1e-5f;

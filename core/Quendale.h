@@ -58,7 +58,10 @@ private:
                    int& peakHoldCount);
   void ApplySegmentGain(std::vector<float>& ring, int n, float prevSegGain, float g);
   void BlockEnd(int nFrames);
+  // The total latency in frames (interpolation delay, look-ahead and, while "HPF in", the high-pass
+  // filter) of the current tier, or of the tier with the given values.
   int ComputeLatency() const;
+  int LatencyFor(int oversampling, int lookaheadLen) const;
   void ComputeCeiling();
   void ComputeGain();
   void ComputeRelease(bool setCap);

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace iplug
 {
@@ -97,10 +98,22 @@ void IPlugAAX::ReclaimMemory()
 
 AAX_IEffectParameters* IPlugAAX::Create()
 {
-  IPlugAAX* plug = MakePlug(InstanceInfo());
-  if (!plug)
+  // A create procedure answers null when it could not make an instance; an allocation failure stays
+  // inside the module, and a plug-in already made is released again.
+  IPlugAAX* plug = nullptr;
+  try
+  {
+    plug = MakePlug(InstanceInfo());
+    if (!plug)
+      return nullptr;
+    plug->StartTimer();
+  }
+  catch (const std::bad_alloc&)
+  {
+    if (plug)
+      static_cast<AAX_CIPlugParameters*>(plug)->Release();
     return nullptr;
-  plug->StartTimer();
+  }
   return static_cast<AAX_CIPlugParameters*>(plug);
 }
 

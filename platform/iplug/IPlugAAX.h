@@ -24,7 +24,7 @@ public:
   ~IPlugAAX() override;
 
   // The effect's create procedure: a new plug-in object, handed to the host as its effect-parameters
-  // side (one reference), or null. [host main thread]
+  // side (one reference), or null (also when memory ran out). [host main thread]
   static AAX_IEffectParameters* Create();
 
   // --- Host calls [host threads] ---
