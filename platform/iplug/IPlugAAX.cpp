@@ -141,14 +141,21 @@ AAX_Result IPlugAAX::EffectInit()
     if (controller->GetInputStemFormat(&stem) == AAX_SUCCESS)
       mStemChannels = AAX_StemFormatChannelCount(stem);
   }
-  InitialiseWithSampleRate(sampleRate);
-  return AAX_SUCCESS;
+  return InitialiseWithSampleRate(sampleRate);
 }
 
-void IPlugAAX::InitialiseWithSampleRate(double sampleRate)
+bool IPlugAAX::IsUsableSampleRate(double sampleRate)
 {
-  SetSampleRate(sampleRate);
+  return sampleRate >= kMinSampleRate && sampleRate <= kMaxSampleRate; // false for NaN
+}
+
+AAX_Result IPlugAAX::InitialiseWithSampleRate(double sampleRate)
+{
+  const bool usable = IsUsableSampleRate(sampleRate);
+  if (usable)
+    SetSampleRate(sampleRate);
   OnReset();
+  return usable ? AAX_SUCCESS : AAX_ERROR_INVALID_ARGUMENT;
 }
 
 AAX_Result IPlugAAX::UpdateParameterNormalizedValue(AAX_CParamID identifier, double normalized,

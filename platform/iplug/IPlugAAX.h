@@ -54,8 +54,20 @@ public:
   // [host initialisation or audio thread]
   void SetLatency(int samples) override;
 
-  // Initialisation without a host controller (tests): store the sample rate and run the reset.
-  void InitialiseWithSampleRate(double sampleRate);
+  // Initialisation without a host controller (tests): store the sample rate and run the reset. A
+  // rate outside kMinSampleRate .. kMaxSampleRate (zero, negative, not a number, infinite, or beyond
+  // what the processing can count) is refused with AAX_ERROR_INVALID_ARGUMENT: the processor keeps
+  // the rate it had (44100 Hz when new) and is reset at it, so that a host that renders anyway gets
+  // sound processed at a usable rate, never a result of the refused one.
+  AAX_Result InitialiseWithSampleRate(double sampleRate);
+  static bool IsUsableSampleRate(double sampleRate);
+
+  // The sample rates an instance runs at, in Hz. The bounds keep the processing finite and defined:
+  // far below 1 Hz its single-precision filter designs overflow, and from 2^30 Hz on two seconds of
+  // samples no longer fit an int.
+  static constexpr double kMinSampleRate = 1.0;
+  static constexpr double kMaxSampleRate = 1e9;
+
   // The host set parameter paramIdx to a normalised value (the host-change path without the host
   // parameter). [host thread]
   void SetParameterFromHost(int paramIdx, double normalizedValue) { SetParameterValueFromHost(paramIdx, normalizedValue); }
@@ -65,7 +77,8 @@ public:
 
 protected:
   // Registers the host parameters (master bypass first), then takes the host's sample rate and runs
-  // the reset. [host thread, from Initialize]
+  // the reset; an unusable rate is refused as InitialiseWithSampleRate refuses it. [host thread, from
+  // Initialize]
   AAX_Result EffectInit() override;
   void RenderAudio(AAX_SIPlugRenderInfo* renderInfo) override;
 

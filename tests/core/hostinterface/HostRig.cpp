@@ -13,7 +13,7 @@ HostRig::HostRig(AAX_IEffectParameters* effect, double sampleRate, AAX_EStemForm
     : mController(sampleRate, stem, stem), mEffect(effect)
 {
   Plug().StartTimer(); // as the effect's create procedure does; nothing when it runs already
-  mEffect->Initialize(&mController);
+  mInitResult = mEffect->Initialize(&mController);
 }
 
 HostRig::~HostRig()

@@ -26,6 +26,8 @@ public:
   HostRig& operator=(const HostRig&) = delete;
 
   AAX_IEffectParameters& Effect() { return *mEffect; }
+  // What the initialisation answered.
+  AAX_Result InitResult() const { return mInitResult; }
   AAX_VController& Controller() { return mController; }
   iplug::IPlugAAX& Plug();
 
@@ -44,6 +46,7 @@ public:
 private:
   AAX_VController mController;
   AAX_IEffectParameters* mEffect;
+  AAX_Result mInitResult = AAX_SUCCESS;
 };
 
 // A GUI object released at the end of the scope, as a host releases it.
