@@ -14,9 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <new>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -140,6 +142,8 @@ struct FailingOperation
   std::function<AAX_Result(HostedInstance&)> run;
   double rateAfter; // the rate of the successful reset that follows
 };
+
+void PrintTo(const FailingOperation& op, std::ostream* os) { *os << op.name; }
 
 // A set-up: initialised at the rate as a host does, every parameter set, a few blocks rendered.
 std::function<void(HostedInstance&)> RunningAt(double sampleRate,
