@@ -62,15 +62,18 @@ public:
   AAX_Result InitialiseWithSampleRate(double sampleRate);
   static bool IsUsableSampleRate(double sampleRate);
 
-  // The sample rates an instance runs at, in Hz. The bounds keep the processing finite and defined:
-  // far below 1 Hz its single-precision filter designs overflow, and from 2^30 Hz on two seconds of
-  // samples no longer fit an int.
-  static constexpr double kMinSampleRate = 1.0;
+  // The sample rates an instance runs at, in Hz: every rate at which the processing stays finite and
+  // defined. Below about 5e-37 Hz the high-pass design's cut-off over the rate overflows single
+  // precision, and from 2^30 Hz on two seconds of samples no longer fit an int.
+  static constexpr double kMinSampleRate = 1e-30;
   static constexpr double kMaxSampleRate = 1e9;
 
   // The host set parameter paramIdx to a normalised value (the host-change path without the host
   // parameter). [host thread]
-  void SetParameterFromHost(int paramIdx, double normalizedValue) { SetParameterValueFromHost(paramIdx, normalizedValue); }
+  void SetParameterFromHost(int paramIdx, double normalizedValue)
+  {
+    SetParameterValueFromHost(paramIdx, normalizedValue);
+  }
   // The state-restore path: values, processing handlers, values posted to the host; the editor side
   // follows at the next timer tick, on the user-interface thread. [any host thread]
   void RestoreState(const IByteChunk& chunk);
@@ -93,7 +96,8 @@ protected:
 private:
   void ResizeBuffers(int nFrames);
   // Passes the input through the master bypass's delay; writes the output only when bypassed.
-  void RunBypassDelay(const float* const* inputs, float* const* outputs, int nChannels, int nFrames, bool bypassed);
+  void RunBypassDelay(const float* const* inputs, float* const* outputs, int nChannels, int nFrames,
+                      bool bypassed);
 
   std::vector<std::vector<sample>> mInData;
   std::vector<std::vector<sample>> mOutData;

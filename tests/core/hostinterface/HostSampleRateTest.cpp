@@ -53,7 +53,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 // count (the tiniest ones overflow its single-precision filter designs; from 2^30 Hz two seconds of
 // samples overflow an int).
 const double kRefusedRates[] = {
-    0.0, -0.0, -44100.0, -kInf, kInf, kNaN, 0.5, 1e-300, std::numeric_limits<double>::denorm_min(),
+    0.0, -0.0, -44100.0, -kInf, kInf, kNaN, 1e-37, 1e-300, std::numeric_limits<double>::denorm_min(),
     2e9, 1e300};
 
 // A new instance refuses the rate and runs as one initialised at 44100 Hz: the same latency reported
@@ -101,16 +101,22 @@ TEST(HostSampleRate, ARunningInstanceRefusesTheRateAndKeepsItsOwn)
   }
 }
 
-// The bounds themselves are rates like any other.
-TEST(HostSampleRate, TheBoundsAreAccepted)
+// The bounds, and rates between them however unusual, are rates like any other: the output stays
+// finite with the high-pass filter at its highest cut-off and the inter-sample detector on, past the
+// filter's latency.
+TEST(HostSampleRate, RatesWithinTheBoundsAreAccepted)
 {
-  for (const double rate : {1.0, 1e9})
+  for (const double rate : {1e-30, 0.5, 1.0, 1e9})
   {
     SCOPED_TRACE(rate);
     HostRig rig(rate);
     EXPECT_EQ(rig.InitResult(), AAX_SUCCESS);
     EXPECT_EQ(rig.Plug().GetSampleRate(), rate);
-    for (const auto& channel : RenderLoud(rig, 4))
+    EXPECT_EQ(rig.Effect().UpdateParameterNormalizedValue("2", 1.0, AAX_eUpdateSource_Parameter),
+              AAX_SUCCESS);
+    EXPECT_EQ(rig.Effect().UpdateParameterNormalizedValue("6", 1.0, AAX_eUpdateSource_Parameter),
+              AAX_SUCCESS);
+    for (const auto& channel : RenderLoud(rig, 120))
       for (const float v : channel)
         ASSERT_TRUE(std::isfinite(v));
   }
