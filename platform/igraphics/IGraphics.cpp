@@ -504,9 +504,11 @@ void IGraphics::SelectFont(cairo_t* cr, const IText& text) const
     linePerEm = (fe.ascent + fe.descent) / kProbeSize;
   }
   cairo_set_font_size(cr, linePerEm > 0.0 ? text.mSize / linePerEm : text.mSize);
-  // Unrounded advances: rounded to whole pixels they swallow the spaces of small texts (the editor
-  // at its smallest draw scale).
+  // Unhinted outlines and unrounded advances: hinting fits each glyph and its advance to whole
+  // pixels, which spaces letters unevenly and swallows the spaces of small texts (the editor at its
+  // smallest draw scale).
   cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_set_font_options(cr, options);
   cairo_font_options_destroy(options);
@@ -566,8 +568,21 @@ void IGraphics::DrawText(const IText& text, const char* str, const IRECT& bounds
     cairo_rotate(mCairo, text.mAngle * kPi / 180.0);
     cairo_translate(mCairo, -bounds.MW(), -bounds.MH());
   }
+  else
+  {
+    // The baseline on a whole device pixel keeps the feet of the letters sharp; along the line the
+    // glyphs stay at their exact positions.
+    double deviceX = x;
+    double deviceY = y;
+    cairo_user_to_device(mCairo, &deviceX, &deviceY);
+    deviceY = std::round(deviceY);
+    cairo_device_to_user(mCairo, &deviceX, &deviceY);
+    y = deviceY;
+  }
+  // Filled as outlines: the glyph renderer would put every glyph on a whole pixel.
   cairo_move_to(mCairo, x, y);
-  cairo_show_text(mCairo, str);
+  cairo_text_path(mCairo, str);
+  cairo_fill(mCairo);
   cairo_restore(mCairo);
 }
 
