@@ -230,6 +230,7 @@ IControl* IGraphics::RoutePress(float x, float y, const IMouseMod& mod, bool dou
 {
   mMouseX = x;
   mMouseY = y;
+  HideTooltipUntilHover();
   if (mTextEntry)
   {
     if (mTextEntry->GetBounds().Contains(x, y))
@@ -327,6 +328,8 @@ void IGraphics::OnMouseOver(float x, float y, const IMouseMod& mod)
   if (!mEnableMouseOver)
     return;
   const char* tooltipBefore = GetShownTooltip();
+  if (mCapturedControl == nullptr && !mTextEntry)
+    mTooltipHidden = false;
   IControl* control = GetMouseControl(x, y);
   if (control != mMouseOverControl)
   {
@@ -379,7 +382,8 @@ void IGraphics::EnableTooltips(bool enable)
 
 const char* IGraphics::GetShownTooltip() const
 {
-  if (!mEnableTooltips || !mEnableMouseOver || mMouseOverControl == nullptr || mMouseOverControl->IsHidden())
+  if (!mEnableTooltips || !mEnableMouseOver || mTooltipHidden || mMouseOverControl == nullptr ||
+      mMouseOverControl->IsHidden())
     return nullptr;
   return mMouseOverControl->GetTooltip();
 }
@@ -388,8 +392,16 @@ void IGraphics::CreateTextEntry(IControl& control, const IText& text, const IREC
 {
   if (mTextEntry)
     CommitTextEntry();
+  HideTooltipUntilHover();
   mTextEntry = std::make_unique<ITextEntry>(*this, control, text, bounds, str, valIdx);
   mNeedsRedraw = true;
+}
+
+void IGraphics::HideTooltipUntilHover()
+{
+  if (GetShownTooltip() != nullptr)
+    mNeedsRedraw = true;
+  mTooltipHidden = true;
 }
 
 void IGraphics::CommitTextEntry()

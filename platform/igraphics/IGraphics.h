@@ -145,7 +145,9 @@ public:
   void EnableTooltips(bool enable);
   bool TooltipsEnabled() const { return mEnableTooltips; }
   // The tooltip shown now: that of the control under the pointer, when tooltips and mouse-over
-  // tracking are on; else nullptr.
+  // tracking are on; else nullptr. A press or an opening value prompt hides it until the pointer
+  // moves with no button held and no prompt open, so that it never covers a dragged value or the
+  // prompt.
   const char* GetShownTooltip() const;
 
   // The value prompt: a text field over bounds holding str; Return confirms (the control's
@@ -192,6 +194,7 @@ private:
   // The path of the ellipse in bounds, shrunk by inset on each axis.
   void EllipsePath(const IRECT& bounds, float inset) const;
   void DrawTooltip(const char* tooltip);
+  void HideTooltipUntilHover();
   // A press: the value prompt takes it (or is confirmed by a press outside it), else the control under
   // the pointer is captured and its gesture begins. Returns that control, or nullptr when the press
   // goes no further.
@@ -211,6 +214,7 @@ private:
   bool mEnableTooltips = false;
   bool mNeedsRedraw = true;
   bool mTextEntryDragging = false; // the press went to the value prompt
+  bool mTooltipHidden = false;     // since a press or a prompt, until the pointer hovers again
 
   std::vector<std::unique_ptr<IControl>> mControls;
   std::unique_ptr<ICornerResizerControl> mCornerResizer;

@@ -255,6 +255,64 @@ TEST(EditorLayout, TheResetButtonAndTheSliderHaveTheOnlyTooltips)
   EXPECT_EQ(g.GetShownTooltip(), nullptr);
 }
 
+// A tooltip never covers the value being dragged or the value prompt: a press hides it, and it shows
+// again only when the pointer hovers with no button held and no prompt open.
+TEST(EditorLayout, TooltipsStayHiddenWhileAControlHoldsTheMouseOrThePromptIsOpen)
+{
+  EditorRig rig;
+  igtest::RecordingGraphics& g = rig.Open();
+  const std::string faderTip = "Alt/CMD + right click to set to 0.0dB";
+  const auto drawnTooltip = [&g]
+  {
+    EXPECT_TRUE(g.RenderRecorded());
+    const char* shown = g.GetShownTooltip();
+    const bool drawn = std::any_of(g.mTexts.begin(), g.mTexts.end(),
+                                   [shown](const auto& t) { return shown != nullptr && t.str == shown; });
+    EXPECT_EQ(drawn, shown != nullptr);
+    return std::string(shown != nullptr ? shown : "");
+  };
+  const IMouseMod left(true);
+
+  // Dragging "Out Fader" down.
+  g.OnMouseOver(380.f, 100.f, IMouseMod());
+  EXPECT_EQ(drawnTooltip(), faderTip);
+  g.OnMouseDown(380.f, 100.f, left);
+  EXPECT_EQ(drawnTooltip(), "");
+  for (float y = 105.f; y <= 170.f; y += 5.f)
+  {
+    g.OnMouseDrag(380.f, y, 0.f, 5.f, left);
+    g.OnMouseOver(380.f, y, IMouseMod()); // even should a hover arrive while the mouse is held
+    EXPECT_EQ(drawnTooltip(), "");
+  }
+  EXPECT_LT(rig.Plug().GetParam(kOutFader)->Value(), 0.0);
+  g.OnMouseUp(380.f, 170.f, left);
+  EXPECT_EQ(drawnTooltip(), ""); // until the next hover
+  g.OnMouseOver(381.f, 170.f, IMouseMod());
+  EXPECT_EQ(drawnTooltip(), faderTip);
+
+  // Its value prompt, from a double-click, until it is closed and the pointer moves.
+  g.OnMouseDown(380.f, 130.f, left);
+  g.OnMouseUp(380.f, 130.f, left);
+  g.OnMouseDblClick(380.f, 130.f, left);
+  g.OnMouseUp(380.f, 130.f, left);
+  ASSERT_NE(g.GetTextEntry(), nullptr);
+  for (const auto& [x, y] : {std::pair{381.f, 131.f}, {200.f, 60.f}})
+  {
+    g.OnMouseOver(x, y, IMouseMod());
+    EXPECT_EQ(drawnTooltip(), "") << x << ", " << y;
+  }
+  g.OnKeyDown(IKeyPress(kVK_ESCAPE));
+  ASSERT_EQ(g.GetTextEntry(), nullptr);
+  EXPECT_EQ(drawnTooltip(), "");
+  g.OnMouseOver(201.f, 60.f, IMouseMod());
+  EXPECT_EQ(drawnTooltip(), "Click anywhere in meter area to reset Max capture");
+
+  // A press on the meter area hides its tooltip too.
+  g.OnMouseDown(201.f, 60.f, left);
+  EXPECT_EQ(drawnTooltip(), "");
+  g.OnMouseUp(201.f, 60.f, left);
+}
+
 TEST(EditorLayout, ScalingLimitsTrackingAndTheCornerHandle)
 {
   EditorRig rig;
