@@ -40,9 +40,26 @@ IGraphics::~IGraphics()
 
 void IGraphics::Resize(int w, int h, float scale)
 {
-  const float clamped = std::clamp(scale, mMinScale, mMaxScale);
+  float clamped = scale;
+  if (w > 0 && h > 0)
+  {
+    const float width = static_cast<float>(w);
+    const float height = static_cast<float>(h);
+    const float fitsSmallest =
+        std::max(static_cast<float>(mMinWidth) / width, static_cast<float>(mMinHeight) / height);
+    const float fitsLargest =
+        std::min(static_cast<float>(mMaxWidth) / width, static_cast<float>(mMaxHeight) / height);
+    // Where no scale satisfies both a minimum and a maximum, the maximum wins.
+    clamped = std::min(std::max(clamped, fitsSmallest), fitsLargest);
+  }
+  clamped = std::clamp(clamped, mMinScale, mMaxScale);
   if (w == mWidth && h == mHeight && clamped == mDrawScale)
     return;
+  if (clamped > 0.f)
+  {
+    mMouseX *= mDrawScale / clamped; // the same place in the window
+    mMouseY *= mDrawScale / clamped;
+  }
   mWidth = w;
   mHeight = h;
   mDrawScale = clamped;
@@ -51,12 +68,24 @@ void IGraphics::Resize(int w, int h, float scale)
   SetAllControlsDirty();
   OnWindowResized();
   mDelegate.EditorResizeFromUI(WindowWidth(), WindowHeight());
+  // The pointer stays where it is on the screen, over whatever the new size puts there. A control
+  // that holds the mouse (the corner handle being dragged) keeps it until the release.
+  if (mCapturedControl == nullptr && mMouseOverControl != nullptr)
+    FollowPointer(mMouseX, mMouseY, IMouseMod());
 }
 
 void IGraphics::SetScaleConstraints(float minScale, float maxScale)
 {
   mMinScale = std::min(minScale, maxScale);
   mMaxScale = std::max(minScale, maxScale);
+}
+
+void IGraphics::SetSizeConstraints(int minWidth, int maxWidth, int minHeight, int maxHeight)
+{
+  mMinWidth = std::min(minWidth, maxWidth);
+  mMaxWidth = std::max(minWidth, maxWidth);
+  mMinHeight = std::min(minHeight, maxHeight);
+  mMaxHeight = std::max(minHeight, maxHeight);
 }
 
 void IGraphics::SetScreenScale(float scale)
@@ -286,6 +315,10 @@ void IGraphics::ReleaseCapture(const IMouseMod& mod, float x, float y)
   const int paramIdx = control->GetParamIdx();
   if (paramIdx != kNoParameter)
     mDelegate.EndInformHostOfParamChangeFromUI(paramIdx);
+  // The gesture may have ended over another control, or resized the editor under the pointer.
+  IMouseMod hover = mod;
+  hover.L = hover.R = false;
+  FollowPointer(x, y, hover);
 }
 
 void IGraphics::OnMouseDrag(float x, float y, float dX, float dY, const IMouseMod& mod)
@@ -327,9 +360,25 @@ void IGraphics::OnMouseOver(float x, float y, const IMouseMod& mod)
   mMouseY = y;
   if (!mEnableMouseOver)
     return;
-  const char* tooltipBefore = GetShownTooltip();
-  if (mCapturedControl == nullptr && !mTextEntry)
+  if (mCapturedControl == nullptr && !mTextEntry && mTooltipHidden)
+  {
     mTooltipHidden = false;
+    mNeedsRedraw = true;
+  }
+  TrackMouseOver(x, y, mod);
+}
+
+void IGraphics::FollowPointer(float x, float y, const IMouseMod& mod)
+{
+  if (GetMouseControl(x, y) != mMouseOverControl)
+    TrackMouseOver(x, y, mod);
+}
+
+void IGraphics::TrackMouseOver(float x, float y, const IMouseMod& mod)
+{
+  if (!mEnableMouseOver)
+    return;
+  const char* tooltipBefore = GetShownTooltip();
   IControl* control = GetMouseControl(x, y);
   if (control != mMouseOverControl)
   {

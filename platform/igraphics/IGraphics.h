@@ -11,6 +11,7 @@
 #include "igraphics/IText.h"
 #include "igraphics/ResourceLocator.h"
 
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -70,12 +71,20 @@ public:
   int WindowWidth() const { return static_cast<int>(static_cast<float>(mWidth) * mDrawScale); }
   int WindowHeight() const { return static_cast<int>(static_cast<float>(mHeight) * mDrawScale); }
 
-  // Sets the layout size and draw scale, the scale clamped into the limits; a change redraws
-  // everything and reports the new window size to the delegate.
+  // Sets the layout size and draw scale. The scale is kept where the window (layout size times
+  // draw scale) stays within the size limits, then within the draw-scale limits, which have the last
+  // word. A change redraws everything and reports the new window size to the delegate; the mouse-over
+  // state follows the pointer at once, or at the release when a control holds the mouse.
   virtual void Resize(int w, int h, float scale);
   void SetScaleConstraints(float minScale, float maxScale);
   float GetMinScale() const { return mMinScale; }
   float GetMaxScale() const { return mMaxScale; }
+  // Limits of the window's size in points; each pair is put in ascending order. None until set.
+  void SetSizeConstraints(int minWidth, int maxWidth, int minHeight, int maxHeight);
+  int GetMinWidth() const { return mMinWidth; }
+  int GetMaxWidth() const { return mMaxWidth; }
+  int GetMinHeight() const { return mMinHeight; }
+  int GetMaxHeight() const { return mMaxHeight; }
   bool GetLayoutOnResize() const { return mLayoutOnResize; }
   // The display's scale (pixels per point); a change makes every control fetch its pictures again.
   void SetScreenScale(float scale);
@@ -195,6 +204,10 @@ private:
   void EllipsePath(const IRECT& bounds, float inset) const;
   void DrawTooltip(const char* tooltip);
   void HideTooltipUntilHover();
+  // Hands the mouse-over state (and with it the cursor and the tooltip) to the control under (x, y).
+  void TrackMouseOver(float x, float y, const IMouseMod& mod);
+  // The same, without a pointer event: only when another control is now under (x, y).
+  void FollowPointer(float x, float y, const IMouseMod& mod);
   // A press: the value prompt takes it (or is confirmed by a press outside it), else the control under
   // the pointer is captured and its gesture begins. Returns that control, or nullptr when the press
   // goes no further.
@@ -209,6 +222,10 @@ private:
   float mScreenScale = 1.f;
   float mMinScale = kDefaultMinScale;
   float mMaxScale = kDefaultMaxScale;
+  int mMinWidth = 0;
+  int mMaxWidth = std::numeric_limits<int>::max();
+  int mMinHeight = 0;
+  int mMaxHeight = std::numeric_limits<int>::max();
   bool mLayoutOnResize = false;
   bool mEnableMouseOver = false;
   bool mEnableTooltips = false;

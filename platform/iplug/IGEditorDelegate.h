@@ -25,17 +25,19 @@ public:
   // The graphics context of the open editor, or nullptr. [user-interface thread]
   IGraphics* GetUI() const { return mGraphics; }
 
-  // The host asks for the editor's view inside pParent. Makes a new graphics context (resized to the
-  // size and draw scale the previous editor closed with), opens its window, runs the layout, then
-  // hands every parameter to the editor side (OnUIOpen). Returns the window's handle, or nullptr
-  // (and no editor) when no context or window could be made. An editor still open is closed first.
-  // [user-interface thread]
+  // The host asks for the editor's view inside pParent. Makes a new graphics context (given the
+  // editor's size limits, then resized to the size and draw scale the previous editor closed with),
+  // opens its window, runs the layout, then hands every parameter to the editor side (OnUIOpen).
+  // Returns the window's handle, or nullptr (and no editor) when no context or window could be made.
+  // An editor still open is closed first. [user-interface thread]
   void* OpenWindow(void* pParent)
   {
     CloseWindow();
     mGraphics = CreateGraphics();
     if (mGraphics == nullptr)
       return nullptr;
+    if (mHasSizeLimits)
+      mGraphics->SetSizeConstraints(mMinWidth, mMaxWidth, mMinHeight, mMaxHeight);
     if (mHasLastSize)
       mGraphics->Resize(mLastWidth, mLastHeight, mLastScale);
     void* view = mGraphics->OpenWindow(pParent);
@@ -95,6 +97,17 @@ public:
     delete graphics;
   }
 
+  // Limits of the editor's window size in points, which every editor opened from now on keeps at
+  // each resize (IGraphics::SetSizeConstraints). None until set.
+  void SetEditorSizeLimits(int minWidth, int maxWidth, int minHeight, int maxHeight)
+  {
+    mHasSizeLimits = true;
+    mMinWidth = minWidth;
+    mMaxWidth = maxWidth;
+    mMinHeight = minHeight;
+    mMaxHeight = maxHeight;
+  }
+
   // The installed graphics factory's context, or nullptr when none is installed.
   IGraphics* CreateGraphics() { return mMakeGraphicsFunc ? mMakeGraphicsFunc() : nullptr; }
   // Runs the installed layout function on the context.
@@ -137,6 +150,11 @@ private:
   bool mOffscreenRequested = false;
   bool mOffscreenOpen = false; // the open editor came from OpenOffscreen
   bool mHasLastSize = false;
+  bool mHasSizeLimits = false;
+  int mMinWidth = 0;
+  int mMaxWidth = 0;
+  int mMinHeight = 0;
+  int mMaxHeight = 0;
   int mLastWidth = 0;
   int mLastHeight = 0;
   float mLastScale = 1.f;

@@ -26,6 +26,9 @@ void IPluginBase::SetConfig(const Config& config)
   mMaxWidth = std::max(config.plugMinWidth, config.plugMaxWidth);
   mMinHeight = std::min(config.plugMinHeight, config.plugMaxHeight);
   mMaxHeight = std::max(config.plugMinHeight, config.plugMaxHeight);
+  // A plug-in that declares no largest size sets no limits.
+  if (mMaxWidth > 0 && mMaxHeight > 0)
+    SetEditorSizeLimits(mMinWidth, mMaxWidth, mMinHeight, mMaxHeight);
 }
 
 void IPluginBase::MakeDefaultPreset(const char* name, int nPresets)

@@ -320,6 +320,12 @@ TEST(EditorLayout, ScalingLimitsTrackingAndTheCornerHandle)
   EXPECT_TRUE(rig.Probe().LayoutDone());
   EXPECT_FLOAT_EQ(g.GetMinScale(), 0.67f);
   EXPECT_FLOAT_EQ(g.GetMaxScale(), 1.5f);
+  // The configuration's size limits; the draw-scale range keeps the board inside them (348 x 201 to
+  // 780 x 450 points).
+  EXPECT_EQ(g.GetMinWidth(), 260);
+  EXPECT_EQ(g.GetMaxWidth(), 1040);
+  EXPECT_EQ(g.GetMinHeight(), 150);
+  EXPECT_EQ(g.GetMaxHeight(), 600);
   EXPECT_TRUE(g.MouseOverEnabled());
   EXPECT_TRUE(g.TooltipsEnabled());
   EXPECT_FALSE(g.GetLayoutOnResize());

@@ -386,6 +386,85 @@ TEST_F(Controls, TheCornerHandleScalesWithinTheLimitsAndResetsOnADoubleClick)
   EXPECT_EQ(g.GetPixel(505, 285), COLOR_BLACK); // above the diagonal
 }
 
+// The pointer keeps its place in the window while the editor changes size under it: once the handle
+// lets go of the mouse, the cursor and the mouse-over state are those of what is under the pointer now.
+TEST_F(Controls, AfterAResizeTheCursorFollowsWhatIsUnderThePointer)
+{
+  g.Resize(520, 300, 0.67f);
+  g.AttachCornerResizer(EUIResizerMode::Scale, false, COLOR_LIGHT_GRAY, COLOR_LIGHT_GRAY, COLOR_LIGHT_GRAY,
+                        17.f);
+  g.SetScaleConstraints(0.67f, 1.5f);
+  g.EnableMouseOver(true);
+  IControl* board =
+      g.AttachControl(new IBitmapControl(0.f, 0.f, g.MakeEmptyBitmap("Board", 520, 300, 1, false)));
+  ICornerResizerControl* handle = g.GetCornerResizer();
+
+  // The double-click that restores scale 1 leaves the pointer (345, 198 window points) over the board.
+  g.OnMouseOver(515.f, 295.f, IMouseMod());
+  ASSERT_EQ(g.GetCursor(), ECursor::SIZENWSE);
+  g.OnMouseDown(515.f, 295.f, kLeft);
+  g.OnMouseUp(515.f, 295.f, kLeft);
+  g.OnMouseDblClick(515.f, 295.f, kLeft);
+  EXPECT_FLOAT_EQ(g.GetDrawScale(), 1.f);
+  EXPECT_EQ(g.GetCursor(), ECursor::SIZENWSE); // the handle holds the mouse until the release
+  g.OnMouseUp(345.f, 198.f, kLeft);
+  EXPECT_EQ(g.GetCursor(), ECursor::ARROW);
+  EXPECT_EQ(g.GetMouseOverControl(), board);
+  EXPECT_FALSE(handle->GetMouseIsOver());
+
+  // A drag held at the largest scale ends with the pointer beyond the window.
+  g.OnMouseOver(515.f, 295.f, IMouseMod());
+  g.OnMouseDown(515.f, 295.f, kLeft);
+  g.OnMouseDrag(900.f, 700.f, 385.f, 405.f, kLeft);
+  EXPECT_FLOAT_EQ(g.GetDrawScale(), 1.5f);
+  EXPECT_EQ(g.GetCursor(), ECursor::SIZENWSE);
+  g.OnMouseUp(600.f, 466.f, kLeft);
+  EXPECT_EQ(g.GetCursor(), ECursor::ARROW);
+  EXPECT_EQ(g.GetMouseOverControl(), nullptr);
+
+  // A drag that the pointer follows ends on the handle, which keeps its cursor.
+  g.OnMouseOver(515.f, 295.f, IMouseMod());
+  g.OnMouseDown(515.f, 295.f, kLeft);
+  g.OnMouseDrag(412.f, 236.f, -103.f, -59.f, kLeft); // 1.2 of 1.5
+  g.OnMouseUp(515.f, 295.f, kLeft);
+  EXPECT_NEAR(g.GetDrawScale(), 1.2f, 1e-4f);
+  EXPECT_EQ(g.GetCursor(), ECursor::SIZENWSE);
+
+  // A resize from elsewhere moves the editor under a resting pointer at once.
+  g.Resize(520, 300, 0.67f);
+  EXPECT_EQ(g.GetCursor(), ECursor::ARROW); // (618, 354) window points lie beyond the window
+  EXPECT_EQ(g.GetMouseOverControl(), nullptr);
+}
+
+// The window (layout size times draw scale) stays within the size limits; the draw-scale limits have
+// the last word.
+TEST_F(Controls, SizeLimitsBoundTheWindowBeforeTheDrawScaleLimits)
+{
+  g.SetScaleConstraints(0.67f, 1.5f);
+  g.SetSizeConstraints(1040, 260, 600, 150); // put in order
+  EXPECT_EQ(g.GetMinWidth(), 260);
+  EXPECT_EQ(g.GetMaxWidth(), 1040);
+  EXPECT_EQ(g.GetMinHeight(), 150);
+  EXPECT_EQ(g.GetMaxHeight(), 600);
+  const struct
+  {
+    int w, h;
+    float asked, scale;
+  } cases[] = {
+      {520, 300, 1.5f, 1.5f},  {520, 300, 0.67f, 0.67f}, // the editor's range lies inside the size limits
+      {520, 300, 3.f, 1.5f},   {520, 300, 0.2f, 0.67f},  // the draw-scale limits bind
+      {800, 500, 1.5f, 1.2f},  {900, 300, 1.5f, 1040.f / 900.f}, // the largest height, the largest width
+      {300, 100, 0.67f, 1.5f}, {300, 220, 0.67f, 0.8666667f},    // the smallest height and width
+      {2000, 300, 1.f, 0.67f},                                   // would need 0.52: the draw-scale limit wins
+  };
+  for (const auto& c : cases)
+  {
+    g.Resize(c.w, c.h, c.asked);
+    EXPECT_FLOAT_EQ(g.GetDrawScale(), c.scale) << c.w << " x " << c.h << " at " << c.asked;
+    EXPECT_EQ(g.Width(), c.w);
+  }
+}
+
 TEST_F(Controls, TextFieldsIgnoreTheMouseFillTheirBackgroundAndRedrawOnANewText)
 {
   int clicks = 0;
