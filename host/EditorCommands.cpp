@@ -76,19 +76,21 @@ int RunEditor(const CommandLine& commandLine, std::string& error)
 
   PluginView view;
   int plainWidth = 0, plainHeight = 0, width = 0, height = 0;
+  float applied = 0.f;
   if (!view.Create(effect.mModule, effect.mEffectID, instance, error) ||
       !view.Size(plainWidth, plainHeight, error) || !view.OpenOffscreen(commandLine.Scale(), error) ||
-      !view.Size(width, height, error))
+      !view.Size(width, height, error) || !view.Scale(applied, error))
     return kFailure;
   // The plug-in keeps its draw scale within limits of its own: a scale it did not take is an error,
-  // not a picture of another size.
+  // not a picture of another size. One it moved by less than a pixel (0.669 to its smallest, 0.67) is
+  // drawn, and reported, at the scale it applied.
   const double scale = commandLine.Scale();
   if (std::fabs(width - plainWidth * scale) > 1.0 || std::fabs(height - plainHeight * scale) > 1.0)
   {
-    char text[160];
+    char text[200];
     std::snprintf(text, sizeof(text),
-                  "the editor cannot be drawn at scale %g (the plug-in drew it at %d x %d)", scale, width,
-                  height);
+                  "the editor cannot be drawn at scale %g (the plug-in drew it at scale %g, %d x %d)", scale,
+                  static_cast<double>(applied), width, height);
     error = text;
     return kFailure;
   }
@@ -104,7 +106,8 @@ int RunEditor(const CommandLine& commandLine, std::string& error)
   view.Close();
   if (!WritePngFile(picture, rgba, width, height, error))
     return kFailure;
-  std::printf("%s: %d x %d pixels, draw scale %g\n", commandLine.Screenshot().c_str(), width, height, scale);
+  std::printf("%s: %d x %d pixels, draw scale %g\n", commandLine.Screenshot().c_str(), width, height,
+              static_cast<double>(applied));
   return 0;
 }
 

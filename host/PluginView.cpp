@@ -56,6 +56,18 @@ bool PluginView::Size(int& width, int& height, std::string& error) const
   return true;
 }
 
+bool PluginView::Scale(float& scale, std::string& error) const
+{
+  float s = 0.f;
+  if (mGui->GetViewScale(&s) != AAX_SUCCESS || !(s > 0.f) || s > 1e3f)
+  {
+    error = "the plug-in tells no usable draw scale of its editor";
+    return false;
+  }
+  scale = s;
+  return true;
+}
+
 bool PluginView::OpenOffscreen(float scale, std::string& error)
 {
   AAX_SViewContainer container;

@@ -28,6 +28,10 @@ public:
   // the editor's size at draw scale 1.
   bool Size(int& width, int& height, std::string& error) const;
 
+  // The open view's draw scale as the plug-in applied it (it keeps the scale within limits of its
+  // own); 1 with no view open.
+  bool Scale(float& scale, std::string& error) const;
+
   // Opens the editor without a window at the draw scale, to be drawn with Draw.
   bool OpenOffscreen(float scale, std::string& error);
   // Opens the editor in a top-level X11 window on $DISPLAY.

@@ -57,6 +57,9 @@ public:
   // The open view's size in points (for an offscreen view, points are its image's pixels); with no
   // view open, the editor's size at draw scale 1.
   virtual AAX_Result GetViewSize(float* width, float* height) const = 0;
+  // The open view's draw scale as the view applied it (within its own limits, whatever the container
+  // asked for); 1 with no view open.
+  virtual AAX_Result GetViewScale(float* scale) const = 0;
   // [regularly, about every 10 to 20 ms] Lets the plug-in run its user-interface timers; an open X11
   // view handles its window's events and redraws there.
   virtual AAX_Result TimerWakeup() = 0;

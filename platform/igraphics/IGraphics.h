@@ -60,6 +60,10 @@ public:
   // The user asked to close the editor's top-level window (its close button); the host decides.
   // Always false for a variant without one.
   virtual bool CloseRequested() const { return false; }
+  // The title of a top-level window, set before OpenWindow makes it; a window inside the host's
+  // has none of its own.
+  void SetWindowTitle(std::string title) { mWindowTitle = std::move(title); }
+  const std::string& GetWindowTitle() const { return mWindowTitle; }
 
   IGEditorDelegate* GetDelegate() const { return &mDelegate; }
   int Width() const { return mWidth; }   // layout units
@@ -215,6 +219,7 @@ private:
   void ReleaseCapture(const IMouseMod& mod, float x, float y);
 
   IGEditorDelegate& mDelegate;
+  std::string mWindowTitle;
   int mWidth;
   int mHeight;
   int mFPS;

@@ -96,6 +96,7 @@ void* IGraphicsX11::OpenWindow(void* pParent)
     mDeleteAtom = XInternAtom(mDisplay, "WM_DELETE_WINDOW", False);
     Atom protocols[] = {mDeleteAtom};
     XSetWMProtocols(mDisplay, mWindow, protocols, 1);
+    SetTitle(GetWindowTitle());
   }
 
   // A cursor without pixels, for hiding the pointer.
@@ -117,6 +118,17 @@ void* IGraphicsX11::OpenWindow(void* pParent)
   const uint32_t interval = FPS() > 0 ? static_cast<uint32_t>(std::max(1, 1000 / FPS())) : 16u;
   mFrameTimer = iplug::Timer::Create([this](iplug::Timer&) { ProcessFrame(); }, interval);
   return reinterpret_cast<void*>(static_cast<uintptr_t>(mWindow));
+}
+
+void IGraphicsX11::SetTitle(const std::string& title)
+{
+  if (title.empty())
+    return;
+  // WM_NAME for every window manager, _NET_WM_NAME (UTF-8) for those that prefer it.
+  XStoreName(mDisplay, mWindow, title.c_str());
+  XChangeProperty(mDisplay, mWindow, XInternAtom(mDisplay, "_NET_WM_NAME", False),
+                  XInternAtom(mDisplay, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
 }
 
 void IGraphicsX11::CloseWindow()

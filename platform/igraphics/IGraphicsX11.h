@@ -4,6 +4,7 @@
 #include "iplug/Timer.h"
 
 #include <memory>
+#include <string>
 
 typedef struct _XDisplay Display;
 union _XEvent;
@@ -47,6 +48,7 @@ protected:
 
 private:
   void HandleEvent(const _XEvent& event);
+  void SetTitle(const std::string& title);
   void Paint();
   float ToLayout(int pixels) const;
   void ApplyCursor();

@@ -65,6 +65,15 @@ AAX_Result AAX_CEffectGUI_IPLUG::GetViewSize(float* width, float* height) const
   return AAX_SUCCESS;
 }
 
+AAX_Result AAX_CEffectGUI_IPLUG::GetViewScale(float* scale) const
+{
+  if (!scale || !mPlug)
+    return AAX_ERROR_NULL_OBJECT;
+  const igraphics::IGraphics* graphics = mPlug->GetUI();
+  *scale = graphics ? graphics->GetDrawScale() : 1.f;
+  return AAX_SUCCESS;
+}
+
 AAX_Result AAX_CEffectGUI_IPLUG::TimerWakeup()
 {
   Timer::RunDue(Timer::Clock::now());

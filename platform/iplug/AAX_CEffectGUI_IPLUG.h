@@ -21,6 +21,7 @@ public:
   AAX_Result CreateViewContainer(const AAX_SViewContainer* container) override;
   AAX_Result DeleteViewContainer() override;
   AAX_Result GetViewSize(float* width, float* height) const override;
+  AAX_Result GetViewScale(float* scale) const override;
   AAX_Result TimerWakeup() override;
   AAX_Result DrawOffscreen(const AAX_SOffscreenImage* image) override;
   AAX_Result GetViewCloseRequested(AAX_CBoolean* requested) const override;

@@ -5,6 +5,8 @@
 #include "iplug/IEditorDelegate.h"
 
 #include <functional>
+#include <string>
+#include <utility>
 
 namespace iplug::igraphics
 {
@@ -26,8 +28,8 @@ public:
   IGraphics* GetUI() const { return mGraphics; }
 
   // The host asks for the editor's view inside pParent. Makes a new graphics context (given the
-  // editor's size limits, then resized to the size and draw scale the previous editor closed with),
-  // opens its window, runs the layout, then hands every parameter to the editor side (OnUIOpen).
+  // editor's size limits and window title, then resized to the size and draw scale the previous editor closed
+  // with), opens its window, runs the layout, then hands every parameter to the editor side (OnUIOpen).
   // Returns the window's handle, or nullptr (and no editor) when no context or window could be made.
   // An editor still open is closed first. [user-interface thread]
   void* OpenWindow(void* pParent)
@@ -38,6 +40,7 @@ public:
       return nullptr;
     if (mHasSizeLimits)
       mGraphics->SetSizeConstraints(mMinWidth, mMaxWidth, mMinHeight, mMaxHeight);
+    mGraphics->SetWindowTitle(mWindowTitle);
     if (mHasLastSize)
       mGraphics->Resize(mLastWidth, mLastHeight, mLastScale);
     void* view = mGraphics->OpenWindow(pParent);
@@ -108,6 +111,9 @@ public:
     mMaxHeight = maxHeight;
   }
 
+  // The title of the editor's window when the platform makes it top-level (no host window to sit in).
+  void SetEditorWindowTitle(std::string title) { mWindowTitle = std::move(title); }
+
   // The installed graphics factory's context, or nullptr when none is installed.
   IGraphics* CreateGraphics() { return mMakeGraphicsFunc ? mMakeGraphicsFunc() : nullptr; }
   // Runs the installed layout function on the context.
@@ -150,6 +156,7 @@ private:
   bool mOffscreenRequested = false;
   bool mOffscreenOpen = false; // the open editor came from OpenOffscreen
   bool mHasLastSize = false;
+  std::string mWindowTitle;
   bool mHasSizeLimits = false;
   int mMinWidth = 0;
   int mMaxWidth = 0;

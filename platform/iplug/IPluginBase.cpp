@@ -21,6 +21,7 @@ void IPluginBase::SetConfig(const Config& config)
   mHasUI = config.plugHasUI;
   mEditorWidth = config.plugWidth;
   mEditorHeight = config.plugHeight;
+  SetEditorWindowTitle(config.pluginName);
   // Each limit pair is kept in ascending order.
   mMinWidth = std::min(config.plugMinWidth, config.plugMaxWidth);
   mMaxWidth = std::max(config.plugMinWidth, config.plugMaxWidth);

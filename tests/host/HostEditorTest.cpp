@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 
 namespace
@@ -61,8 +62,12 @@ TEST(HostEditor, PictureAtEachDrawScale)
     const char* mScale;
     int mWidth;
     int mHeight;
+    const char* mApplied; // the scale the plug-in drew at, as reported
   };
-  const Case cases[] = {{"1", 520, 300}, {"1.5", 780, 450}, {"0.67", 348, 201}};
+  const Case cases[] = {{"1", 520, 300, "1"},
+                        {"1.5", 780, 450, "1.5"},
+                        {"0.67", 348, 201, "0.67"},
+                        {"0.669", 348, 201, "0.67"}};
   for (const Case& c : cases)
   {
     SCOPED_TRACE(c.mScale);
@@ -72,7 +77,7 @@ TEST(HostEditor, PictureAtEachDrawScale)
     ASSERT_EQ(run.mExitCode, 0) << run.mErr;
     EXPECT_EQ(run.mErr, "");
     EXPECT_EQ(run.mOut, dir / "e.png" + ": " + std::to_string(c.mWidth) + " x " + std::to_string(c.mHeight) +
-                            " pixels, draw scale " + c.mScale + "\n");
+                            " pixels, draw scale " + c.mApplied + "\n");
     Picture picture;
     ASSERT_TRUE(ReadPicture(dir / "e.png", picture));
     EXPECT_EQ(picture.mWidth, c.mWidth);
@@ -171,6 +176,22 @@ Window WaitForWindow(Display* display, ProgramRun& run, int width, int height)
   return window;
 }
 
+// A text property of a window (WM_NAME, _NET_WM_NAME), or "" when it has none.
+std::string TextProperty(Display* display, Window window, const char* property)
+{
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 256, False,
+                         AnyPropertyType, &type, &format, &count, &after, &data) != Success ||
+      data == nullptr)
+    return "";
+  std::string text(reinterpret_cast<char*>(data), format == 8 ? count : 0);
+  XFree(data);
+  return text;
+}
+
 using DisplayConnection = std::unique_ptr<Display, int (*)(Display*)>;
 
 DisplayConnection Connect(const igtest::XvfbServer& server)
@@ -237,6 +258,8 @@ TEST(HostRun, TheWindowTakesAClickAndClosingItEndsTheProgram)
   ASSERT_NE(display, nullptr);
   const Window window = WaitForWindow(display.get(), run, 520, 300);
   ASSERT_NE(window, 0u) << run.Wait(0).mErr;
+  EXPECT_EQ(TextProperty(display.get(), window, "WM_NAME"), "Quendale");
+  EXPECT_EQ(TextProperty(display.get(), window, "_NET_WM_NAME"), "Quendale");
 
   // The audio plays from before the window opens: well over a second is limited before the click.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));

@@ -31,6 +31,10 @@ TEST(HostGui, UnusableCallsAreAnsweredNotFollowed)
   AAX_CBoolean closed = 1;
   EXPECT_EQ(gui->GetViewCloseRequested(&closed), AAX_SUCCESS);
   EXPECT_EQ(closed, 0);
+  float scale = 0.f;
+  EXPECT_EQ(gui->GetViewScale(nullptr), AAX_ERROR_NULL_OBJECT);
+  EXPECT_EQ(gui->GetViewScale(&scale), AAX_SUCCESS);
+  EXPECT_EQ(scale, 1.f); // no view open
 }
 
 TEST(HostGui, OffscreenViewDrawsTheEditorIntoTheHostsImage)
@@ -44,10 +48,12 @@ TEST(HostGui, OffscreenViewDrawsTheEditorIntoTheHostsImage)
   ASSERT_EQ(gui->CreateViewContainer(&offscreen), AAX_SUCCESS);
   ASSERT_NE(rig.Plug().GetUI(), nullptr);
 
-  float width = 0.0f, height = 0.0f;
+  float width = 0.0f, height = 0.0f, scale = 0.0f;
   ASSERT_EQ(gui->GetViewSize(&width, &height), AAX_SUCCESS);
   EXPECT_EQ(width, 780.0f);
   EXPECT_EQ(height, 450.0f);
+  ASSERT_EQ(gui->GetViewScale(&scale), AAX_SUCCESS);
+  EXPECT_EQ(scale, 1.5f);
 
   const int w = static_cast<int>(width), h = static_cast<int>(height);
   std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4), 0);

@@ -13,6 +13,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace
@@ -76,6 +77,7 @@ protected:
       g->AttachControl(log);
       g->EnableMouseOver(true);
     };
+    dlg.SetEditorWindowTitle("Test Editor");
     ASSERT_NE(dlg.OpenWindow(nullptr), nullptr);
     window = static_cast<IGraphicsX11*>(dlg.GetUI());
     sender = XOpenDisplay(nullptr);
@@ -179,6 +181,26 @@ TEST_F(X11Window, ButtonsModifiersDoubleClicksWheelAndPointerTracking)
                                           "down R Shift", "up R Shift", "wheel+", "wheel-", "out"};
   EXPECT_TRUE(RunUntil([&] { return log->mEvents.size() >= expected.size(); }));
   EXPECT_EQ(log->mEvents, expected);
+}
+
+TEST_F(X11Window, ATopLevelWindowCarriesTheEditorsTitle)
+{
+  char* name = nullptr;
+  ASSERT_NE(XFetchName(sender, window->GetWindow(), &name), 0);
+  EXPECT_STREQ(name, "Test Editor");
+  XFree(name);
+
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* utf8 = nullptr;
+  ASSERT_EQ(XGetWindowProperty(sender, window->GetWindow(), XInternAtom(sender, "_NET_WM_NAME", False), 0, 64,
+                               False, XInternAtom(sender, "UTF8_STRING", False), &type, &format, &count,
+                               &after, &utf8),
+            Success);
+  ASSERT_NE(utf8, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(utf8), count), "Test Editor");
+  XFree(utf8);
 }
 
 TEST_F(X11Window, TheWindowFollowsTheDrawScale)
