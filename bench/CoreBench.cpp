@@ -1,6 +1,7 @@
 #include "core/Quendale.h"
 
 #include "aax/AAX_VController.h"
+#include "igraphics/IGraphicsHeadless.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,5 +73,23 @@ void Reset(benchmark::State& state)
     instance.plug->OnReset();
 }
 BENCHMARK(Reset)->Arg(44100)->Arg(192000)->Unit(benchmark::kMillisecond);
+
+// One full redraw of the editor, drawn off the screen at a draw scale (arg: percent), as the editor
+// redraws while the meters move.
+void EditorRedraw(benchmark::State& state)
+{
+  Instance instance(44100.0);
+  iplug::igraphics::IGraphicsHeadless* editor =
+      instance.plug->OpenOffscreen(static_cast<float>(state.range(0)) / 100.f);
+  if (editor == nullptr)
+  {
+    state.SkipWithError("no offscreen editor");
+    return;
+  }
+  for (auto _ : state)
+    editor->Render();
+  instance.plug->CloseWindow();
+}
+BENCHMARK(EditorRedraw)->Arg(67)->Arg(100)->Arg(150)->Unit(benchmark::kMicrosecond);
 
 } // namespace
