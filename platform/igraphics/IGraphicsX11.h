@@ -13,7 +13,7 @@ namespace iplug::igraphics
 {
 
 // The graphics context in an X11 window: a child of the host's window (its X window id passed as the
-// parent) or a top-level window when there is none. The view's own frame timer (the fps given at
+// parent) or, when there is none, a top-level window carrying the context's window title. The view's own frame timer (the fps given at
 // construction) handles the window's events and redraws what changed; the host's user-interface loop
 // runs the timers (iplug::Timer::RunDue). The display scale is the X resources' Xft.dpi over 96 when
 // set, else 1. Mouse: left and right buttons, double-clicks (a second press within 400 ms and 4 pixels),
