@@ -28,10 +28,10 @@ public:
   IGraphics* GetUI() const { return mGraphics; }
 
   // The host asks for the editor's view inside pParent. Makes a new graphics context (given the
-  // editor's size limits and window title, then resized to the size and draw scale the previous editor closed
-  // with), opens its window, runs the layout, then hands every parameter to the editor side (OnUIOpen).
-  // Returns the window's handle, or nullptr (and no editor) when no context or window could be made.
-  // An editor still open is closed first. [user-interface thread]
+  // editor's size limits and window title, then resized to the size and draw scale the previous
+  // editor closed with), opens its window, runs the layout, then hands every parameter to the editor
+  // side (OnUIOpen). Returns the window's handle, or nullptr (and no editor) when no context or
+  // window could be made. An editor still open is closed first. [user-interface thread]
   void* OpenWindow(void* pParent)
   {
     CloseWindow();
@@ -57,8 +57,8 @@ public:
 
   // The host asks for the editor without a window, to have it drawn into images: as OpenWindow, with
   // the graphics factory asked for an offscreen context (OffscreenRequested), then the draw scale
-  // applied (kept within the layout's limits). Returns the context, or nullptr (and no editor) when
-  // the factory made no offscreen context. [user-interface thread]
+  // applied (kept within the editor's size and draw-scale limits). Returns the context, or nullptr
+  // (and no editor) when the factory made no offscreen context. [user-interface thread]
   IGraphicsHeadless* OpenOffscreen(float drawScale)
   {
     mOffscreenRequested = true;
