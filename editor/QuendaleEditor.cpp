@@ -57,7 +57,12 @@ void ShowDoubled(ITextControl* text, bool on, float lin)
     return;
   }
   const float d = 20.0f * std::log10(lin);
-  text->SetStr(("(" + FormatTenths(d) + " dB)").c_str());
+  // Appended rather than built with "(" + ...: GCC 12 reports a false -Wrestrict overlap inside
+  // libstdc++ for a literal prefixed to a temporary string in an optimised build.
+  std::string shown = "(";
+  shown += FormatTenths(d);
+  shown += " dB)";
+  text->SetStr(shown.c_str());
   text->SetDirty();
   text->Hide(false);
 }

@@ -141,11 +141,14 @@ int RunDescribe(const CommandLine& commandLine, std::string& error)
     {
       ++number;
       AAX_CPropertyValue value = 0;
-      std::string header = "component " + std::to_string(number) + ":";
+      // Appended piece by piece: GCC 12 reports a false -Wrestrict overlap inside libstdc++ for a
+      // literal prefixed to a temporary string ("a" + std::string) in an optimised build.
+      std::string header = "component ";
+      header.append(std::to_string(number)).append(":");
       if (component->Properties().GetProperty(AAX_eProperty_InputStemFormat, &value))
-        header += " " + StemText(static_cast<std::uint32_t>(value)) + " in";
+        header.append(" ").append(StemText(static_cast<std::uint32_t>(value))).append(" in");
       if (component->Properties().GetProperty(AAX_eProperty_OutputStemFormat, &value))
-        header += ", " + StemText(static_cast<std::uint32_t>(value)) + " out";
+        header.append(", ").append(StemText(static_cast<std::uint32_t>(value))).append(" out");
       std::printf("%s\n", header.c_str());
       for (const auto& [property, propertyValue] : component->Properties().Properties())
         std::printf("  property %3d: %s\n", static_cast<int>(property), PropertyText(property, propertyValue).c_str());

@@ -100,8 +100,10 @@ int StringLen(const EditString* s) { return static_cast<int>(s->chars.size()); }
 #define STB_TEXTEDIT_GETCHAR(obj, i) ((obj)->chars[static_cast<size_t>(i)])
 #define STB_TEXTEDIT_NEWLINE U'\n'
 #define STB_TEXTEDIT_DELETECHARS(obj, i, n) ((obj)->chars.erase(static_cast<size_t>(i), static_cast<size_t>(n)))
+// The iterator form of insert: GCC 12 reports a false -Wrestrict overlap inside libstdc++ for the
+// (position, pointer, count) form once inlined here in an optimised build.
 #define STB_TEXTEDIT_INSERTCHARS(obj, i, c, n) \
-  ((obj)->chars.insert(static_cast<size_t>(i), (c), static_cast<size_t>(n)), 1)
+  ((obj)->chars.insert((obj)->chars.begin() + (i), (c), (c) + (n)), 1)
 #define STB_TEXTEDIT_K_SHIFT 0x20000000u
 #define STB_TEXTEDIT_K_LEFT 0x40000001u
 #define STB_TEXTEDIT_K_RIGHT 0x40000002u

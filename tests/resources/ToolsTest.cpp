@@ -34,7 +34,15 @@ protected:
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  static std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+  // Appended rather than prefixed: GCC 12 reports a false -Wrestrict overlap inside libstdc++ for
+  // "'" + std::string once inlined in an optimised build.
+  static std::string Quoted(const fs::path& p)
+  {
+    std::string quoted = "'";
+    quoted += p.string();
+    quoted += '\'';
+    return quoted;
+  }
 
   fs::path mDir;
 };
