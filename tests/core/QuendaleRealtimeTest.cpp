@@ -37,27 +37,40 @@ struct Usage
   size_t locks = 0;
 };
 
-Usage MeasuredRender(PlugRig& rig, Buffers& b, int nChans, int frames)
+// What the work does on this thread. The counting ends before anything is asserted: a failed
+// assertion's report allocates and locks on its own.
+template <typename Work>
+Usage Measured(Work&& work)
 {
   CountLocks locks;
   CountAllocations allocations;
-  rig.RenderRaw(b.inPtrs, b.outPtrs, nChans, frames);
+  work();
   return {allocations.Count(), locks.Count()};
 }
 
-TEST(QuendaleRealtime, CountersSeeAllocationsAndLocks)
+Usage MeasuredRender(PlugRig& rig, Buffers& b, int nChans, int frames)
 {
-  CountLocks locks;
-  CountAllocations allocations;
+  return Measured([&] { rig.RenderRaw(b.inPtrs, b.outPtrs, nChans, frames); });
+}
+
+// One vector (two allocations: the object and its elements) and one lock.
+void AllocateAndLock()
+{
   auto* p = new std::vector<float>(16);
+  Escape(p);
   delete p;
   std::mutex mutex;
   mutex.lock();
   mutex.unlock();
-  EXPECT_GE(allocations.Count(), 2u);
+}
+
+TEST(QuendaleRealtime, CountersSeeAllocationsAndLocks)
+{
+  const Usage usage = Measured(AllocateAndLock);
+  EXPECT_EQ(usage.allocations, 2u);
   if (CountLocks::Available())
   {
-    EXPECT_EQ(locks.Count(), 1u);
+    EXPECT_EQ(usage.locks, 1u);
   }
 }
 

@@ -114,12 +114,18 @@ TEST(SignalAllocation, FailedSetUpChangesNothing)
                                                  [](FIRDelayComp2&) {});
 }
 
+// The vector and its elements: two allocations, counted before anything is asserted.
 TEST(SignalAllocation, CounterSeesAllocations)
 {
-  CountAllocations count;
-  auto* p = new std::vector<float>(16);
-  delete p;
-  EXPECT_GE(count.Count(), 2u);
+  size_t allocations = 0;
+  {
+    CountAllocations count;
+    auto* p = new std::vector<float>(16);
+    Escape(p);
+    delete p;
+    allocations = count.Count();
+  }
+  EXPECT_EQ(allocations, 2u);
 }
 
 } // namespace

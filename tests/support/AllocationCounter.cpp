@@ -12,6 +12,7 @@ thread_local size_t tAllowed = 0;
 thread_local size_t tFailed = 0;
 thread_local size_t tUntilNth = 0; // allocations left before the one that fails; 0: none pending
 thread_local bool tNthFailed = false;
+const void* volatile sEscaped = nullptr;
 
 // Counts the allocation; throws when the failing scope has used up its allowance, or when it is the
 // n-th one of a FailNthAllocation scope.
@@ -84,6 +85,8 @@ FailNthAllocation::FailNthAllocation(size_t n)
 FailNthAllocation::~FailNthAllocation() { tUntilNth = 0; }
 
 bool FailNthAllocation::Failed() const { return tNthFailed; }
+
+void Escape(const void* p) { sEscaped = p; }
 
 void* operator new(size_t size) { return Allocate(size); }
 void* operator new[](size_t size) { return Allocate(size); }

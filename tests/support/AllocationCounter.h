@@ -49,3 +49,7 @@ public:
   // Whether the n-th allocation was reached, and so refused.
   bool Failed() const;
 };
+
+// Hands p to a place no optimiser can see through, so that a test's deliberate allocation is really
+// made: a compiler may remove a new/delete pair whose pointer is never used.
+void Escape(const void* p);
