@@ -86,7 +86,7 @@ TEST(HostBadInput, OneLineErrorAndNoOutput)
 
     EXPECT_EQ(run.mSignal, 0);
     EXPECT_EQ(run.mExitCode, c.mExitCode);
-    const std::vector<std::string> lines = Lines(run.mErr);
+    const std::vector<std::string> lines = Lines(WithoutFontNotice(run.mErr));
     ASSERT_EQ(lines.size(), 1u) << run.mErr;
     EXPECT_EQ(lines[0].rfind("quendale-host: ", 0), 0u) << lines[0];
     EXPECT_NE(lines[0].find(c.mNamed), std::string::npos) << lines[0];

@@ -75,7 +75,7 @@ TEST(HostEditor, PictureAtEachDrawScale)
     const RunResult run =
         RunHostWithoutDisplay({"editor", "--screenshot", dir / "e.png", "--scale", c.mScale});
     ASSERT_EQ(run.mExitCode, 0) << run.mErr;
-    EXPECT_EQ(run.mErr, "");
+    EXPECT_EQ(WithoutFontNotice(run.mErr), "");
     EXPECT_EQ(run.mOut, dir / "e.png" + ": " + std::to_string(c.mWidth) + " x " + std::to_string(c.mHeight) +
                             " pixels, draw scale " + c.mApplied + "\n");
     Picture picture;
@@ -269,7 +269,7 @@ TEST(HostRun, TheWindowTakesAClickAndClosingItEndsTheProgram)
   SendClose(display.get(), window);
   const RunResult result = run.Wait(30);
   ASSERT_EQ(result.mExitCode, 0) << result.mErr;
-  EXPECT_EQ(result.mErr, "");
+  EXPECT_EQ(WithoutFontNotice(result.mErr), "");
   EXPECT_NE(result.mOut.find("in.wav: played "), std::string::npos) << result.mOut;
 
   Sound out;
@@ -308,7 +308,7 @@ TEST(HostRun, AtDisplayScaleTwoTheWindowHasTwiceThePixels)
   SendClose(display.get(), window);
   const RunResult result = run.Wait(30);
   EXPECT_EQ(result.mExitCode, 0) << result.mErr;
-  EXPECT_EQ(result.mErr, "");
+  EXPECT_EQ(WithoutFontNotice(result.mErr), "");
 }
 
 } // namespace

@@ -154,6 +154,17 @@ std::vector<std::string> Lines(const std::string& text)
   return lines;
 }
 
+std::string WithoutFontNotice(const std::string& err)
+{
+  std::string rest = err;
+#if !QUENDALE_EDITOR_FONT
+  const std::string notice = "igraphics: font \"Poppins-Medium.ttf\" not found; texts use the default face\n";
+  if (const size_t at = rest.find(notice); at != std::string::npos)
+    rest.erase(at, notice.size());
+#endif
+  return rest;
+}
+
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes)
 {
   std::ofstream file(path, std::ios::binary);

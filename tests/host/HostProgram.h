@@ -68,6 +68,11 @@ std::vector<std::string> InDir(const ScratchDir& dir, const std::vector<std::str
 // The lines of a text, without their line ends.
 std::vector<std::string> Lines(const std::string& text);
 
+// A program's stderr without the one line the editor writes when it opens in a build made without its
+// font (the set-up could not fetch it). In a build with the font the text is returned as it is: there
+// the line would mean the font failed to load.
+std::string WithoutFontNotice(const std::string& err);
+
 // Writes and reads raw bytes.
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 std::vector<unsigned char> ReadBytes(const std::string& path);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <filesystem>
 #include <string>
 
 namespace
@@ -79,10 +78,11 @@ TEST(ResourceTable, FontIsEmbeddedWithItsLicenceBesideItExactlyWhenTheBuildHadIt
 {
   const std::string fontPath = InDirectory("Poppins-Medium.ttf");
   const EmbeddedResource* font = FindEmbeddedResource("POPPINS-MEDIUM.TTF", "TTF");
-  if (!std::filesystem::exists(fontPath))
+  // Asked of the build, not of the folder: a copy left there by an earlier build with the font stays.
+  if (!QUENDALE_EDITOR_FONT)
   {
     EXPECT_EQ(font, nullptr);
-    GTEST_SKIP() << "built without the font (scripts/fetch-font.sh not run)";
+    GTEST_SKIP() << "built without the font (scripts/fetch-font.sh could not fetch it): nothing to compare";
   }
   ASSERT_NE(font, nullptr);
   EXPECT_STREQ(font->name, "Poppins-Medium.ttf");
