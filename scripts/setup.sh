@@ -3,7 +3,7 @@
 # apt-get update runs only when something is missing.
 set -euo pipefail
 packages=(
-  g++ cmake make pkg-config
+  g++ clang cmake make pkg-config
   libgtest-dev libbenchmark-dev
   libfftw3-dev
   libsndfile1-dev
