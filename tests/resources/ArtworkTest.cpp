@@ -92,6 +92,9 @@ TEST(Artwork, BackgroundIsOpaqueAndGivesEachTextAGroundItCanBeReadOn)
   ASSERT_EQ(bg.width, 1040);
   for (size_t i = 3; i < bg.rgba.size(); i += 4)
     ASSERT_EQ(bg.rgba[i], 255) << "pixel " << i / 4;
+  if (!QUENDALE_EDITOR_FONT)
+    GTEST_SKIP() << "built without the editor's font: the texts' grounds are laid out for its widths, and "
+                    "the default face drawn instead is wider";
 
   // The radio groups print their options in black from 18 points right of the group's left edge; the
   // widest, "X-Link" and "24B Shaped", end at about 352 and 496.
