@@ -10,7 +10,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
+
+namespace
+{
+// CPU time of the calling thread, in seconds: the render calls run on it, and the time the machine
+// gives other work while they run is not counted.
+double ThreadCpuSeconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+} // namespace
 
 void FileProcessor::Settle()
 {
@@ -63,7 +76,9 @@ bool FileProcessor::Run(SoundFileReader& reader, SoundFileWriter* writer, Proces
       std::fill(in + got, in + block, 0.0f);
     }
 
+    const double renderStart = ThreadCpuSeconds();
     mContext.Render(block);
+    summary.mDspSeconds += ThreadCpuSeconds() - renderStart;
     mInstance.EchoRequests();
 
     const int dropped = static_cast<int>(std::min<std::int64_t>(toDrop, block));

@@ -16,6 +16,7 @@ struct ProcessSummary
   double mPeakIn = 0.0;      // largest sample magnitude read
   double mPeakOut = 0.0;     // largest sample magnitude written (0 when nothing is written)
   double mSeconds = 0.0;     // wall-clock time of the run
+  double mDspSeconds = 0.0;  // CPU time of this thread inside the render calls of the file's blocks
 };
 
 // Runs a sound file through an instance in host blocks of the context's size, compensating the

@@ -207,6 +207,11 @@ void PrintSummary(const std::string& inPath, const std::string& outPath, const S
   std::printf("peak out: %s\n", DbText(summary.mPeakOut).c_str());
   if (summary.mSeconds > 0.0)
     std::printf("speed:    %.1fx real time\n", static_cast<double>(summary.mFrames) / rate / summary.mSeconds);
+  if (summary.mDspSeconds > 0.0)
+    std::printf("dsp cpu:  %.3f s inside the render calls, %.1fx real time\n", summary.mDspSeconds,
+                static_cast<double>(summary.mFrames) / rate / summary.mDspSeconds);
+  // For scripts that compare plug-ins by their processing time alone.
+  std::fprintf(stderr, "dsp_cpu=%.6f\n", summary.mDspSeconds);
 }
 
 } // namespace

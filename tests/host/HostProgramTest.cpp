@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 
 namespace
@@ -152,7 +153,11 @@ TEST(HostProgram, ExampleRunOfTheReadme)
   ASSERT_EQ(made.mExitCode, 0) << made.mErr;
   const RunResult run = RunHost({"process", dir / "example.wav", dir / "example-limited.wav", "--set", "Gain=6dB"});
   ASSERT_EQ(run.mExitCode, 0) << run.mErr;
-  EXPECT_EQ(run.mErr, "");
+  // stderr carries only the processing time, for scripts that compare plug-ins by it.
+  const std::vector<std::string> errLines = Lines(run.mErr);
+  ASSERT_EQ(errLines.size(), 1u) << run.mErr;
+  ASSERT_EQ(errLines[0].rfind("dsp_cpu=", 0), 0u) << run.mErr;
+  EXPECT_GT(std::stod(errLines[0].substr(8)), 0.0) << run.mErr;
   for (const char* line : {"frames: 176400", "rate: 44100 Hz", "channels: 2", "format: pcm16",
                            "latency: 14752 samples (334.51 ms), compensated", "peak in: -0.00 dBFS",
                            "peak out: -0.50 dBFS"})
@@ -162,6 +167,7 @@ TEST(HostProgram, ExampleRunOfTheReadme)
   EXPECT_NE(lines.front().find("example.wav -> "), std::string::npos) << run.mOut;
   EXPECT_NE(lines.front().find("example-limited.wav"), std::string::npos) << run.mOut;
   EXPECT_NE(run.mOut.find("x real time"), std::string::npos) << run.mOut;
+  EXPECT_NE(run.mOut.find("s inside the render calls, "), std::string::npos) << run.mOut;
 
   Sound in, out;
   ASSERT_TRUE(ReadSound(dir / "example.wav", in));
