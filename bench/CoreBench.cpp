@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -35,35 +36,63 @@ struct Instance
   std::unique_ptr<Quendale> plug;
 };
 
-// Frames per second through the render call in 512-frame stereo blocks of loud noise at 44.1 kHz:
-// arg 0 the defaults ("HPF in", "Sample Peak"), arg 1 with "ISP".
-void ProcessBlock512(benchmark::State& state)
+// Loud stereo material, music-like: low-passed noise, partly shared between the channels, over two
+// tones and bursts; peaks about +6 dBFS, so that the limiter works most of the time.
+std::vector<float> Material(double sampleRate, int channel, int frames)
 {
-  constexpr int kFrames = 512;
-  Instance instance(44100.0);
-  if (state.range(0) == 1)
-    instance.Set(kISP, 1.0);
-  std::mt19937 rng(1);
-  std::uniform_real_distribution<float> dist(-2.0f, 2.0f);
-  std::vector<float> in[2], out[2];
-  for (int c = 0; c < 2; ++c)
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+  std::vector<float> x(static_cast<size_t>(frames));
+  float shared = 0.0f, own = 0.0f;
+  for (int i = 0; i < frames; ++i)
   {
-    in[c].resize(kFrames);
-    out[c].resize(kFrames);
-    for (auto& v : in[c])
-      v = dist(rng);
+    const double t = i / sampleRate;
+    shared = 0.97f * shared + 0.03f * dist(rng);
+    own = 0.9f * own + 0.1f * dist(rng);
+    const double burst =
+        (i % static_cast<int>(sampleRate / 2)) < static_cast<int>(sampleRate / 50) ? 0.8 : 0.0;
+    x[static_cast<size_t>(i)] = static_cast<float>(
+        4.0 * shared + (channel ? 0.6 : 0.4) * own + 0.5 * std::sin(6.283185307179586 * 55.0 * t) +
+        0.3 * std::sin(6.283185307179586 * (channel ? 1250.0 : 880.0) * t) +
+        burst * std::sin(6.283185307179586 * 90.0 * t));
   }
-  const float* inPtrs[2] = {in[0].data(), in[1].data()};
+  return x;
+}
+
+// Frames per second through the host wrapper's render call, in 512-frame stereo blocks of loud
+// material, as a host drives the plug-in: arg 0 the mode (0 the defaults "HPF in" + "Sample Peak",
+// 1 "HPF Out" + "Sample Peak", 2 "HPF Out" + "ISP", 3 "HPF in" + "ISP"), arg 1 the sample rate.
+void Render(benchmark::State& state)
+{
+  constexpr int kBlock = 512;
+  const int mode = static_cast<int>(state.range(0));
+  const double rate = static_cast<double>(state.range(1));
+  Instance instance(rate);
+  const bool hpfIn = mode == 0 || mode == 3;
+  const bool isp = mode >= 2;
+  instance.Set(kHPFIn, hpfIn ? 1.0 : 0.0);
+  instance.Set(kISP, isp ? 1.0 : 0.0);
+  const int frames = kBlock * static_cast<int>(rate / kBlock); // about a second, whole blocks
+  const std::vector<float> in[2] = {Material(rate, 0, frames), Material(rate, 1, frames)};
+  std::vector<float> out[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
   float* outPtrs[2] = {out[0].data(), out[1].data()};
+  int pos = 0;
   for (auto _ : state)
   {
-    instance.plug->RenderAudio(inPtrs, outPtrs, 2, kFrames);
+    const float* inPtrs[2] = {in[0].data() + pos, in[1].data() + pos};
+    instance.plug->RenderAudio(inPtrs, outPtrs, 2, kBlock);
     benchmark::DoNotOptimize(out[0].data());
+    benchmark::DoNotOptimize(out[1].data());
+    pos = pos + kBlock < frames ? pos + kBlock : 0;
   }
-  state.SetItemsProcessed(state.iterations() * kFrames);
-  state.SetLabel(state.range(0) == 1 ? "ISP" : "Sample Peak");
+  state.SetItemsProcessed(state.iterations() * kBlock);
+  const char* names[] = {"HPF in, Sample Peak", "HPF Out, Sample Peak", "HPF Out, ISP", "HPF in, ISP"};
+  state.SetLabel(names[mode]);
 }
-BENCHMARK(ProcessBlock512)->Arg(0)->Arg(1)->MinTime(1.0);
+BENCHMARK(Render)
+    ->ArgNames({"mode", "rate"})
+    ->ArgsProduct({{0, 1, 2, 3}, {44100, 96000, 192000}})
+    ->MinTime(1.0);
 
 // One reset: both filters designed, every buffer restarted, at the given sample rate.
 void Reset(benchmark::State& state)
