@@ -9,9 +9,12 @@ void FFTConvolutionFilter::ForEachArray(int size, Sizing sizing)
   const auto n = static_cast<size_t>(size);
   const auto bins = static_cast<size_t>(size / 2 + 1);
   const auto block = static_cast<size_t>(size / 2);
-  for (auto* buffer : {&mInBufL, &mInBufR, &mOutBufL, &mOutBufR, &mKernel})
+  for (auto* buffer : {&mInBufL, &mInBufR, &mOutBufL, &mOutBufR})
     sizing(*buffer, n);
-  for (auto* buffer : {&mSpecReL, &mSpecImL, &mSpecReR, &mSpecImR, &mKernelRe, &mKernelIm})
+  for (auto* buffer : {&mSpectrumL, &mSpectrumR})
+    sizing(*buffer, 2 * bins);
+  sizing(mKernel, n);
+  for (auto* buffer : {&mKernelRe, &mKernelIm})
     sizing(*buffer, bins);
   sizing(mOverlapL, block);
   sizing(mOverlapR, block);
@@ -21,11 +24,11 @@ void FFTConvolutionFilter::SetUpBlocks(int size, float sampleRate)
 {
   // Storage and the FFT's tables first, the new sizes last: when an allocation fails, the filter keeps
   // the sizes, arrays, tables and kernel it had, and stays usable.
-  ForEachArray(size, [](std::vector<float>& buffer, size_t length) { buffer.reserve(length); });
+  ForEachArray(size, [](auto& buffer, size_t length) { buffer.reserve(length); });
   mFFT.init(static_cast<size_t>(size));
 
   // Nothing below allocates: every array takes its new length within the storage reserved above.
-  ForEachArray(size, [](std::vector<float>& buffer, size_t length) { buffer.resize(length); });
+  ForEachArray(size, [](auto& buffer, size_t length) { buffer.resize(length); });
   mFs = sampleRate;
   mSize = size;
   mBlockSize = size / 2;
@@ -38,7 +41,9 @@ void FFTConvolutionFilter::SetUpBlocks(int size, float sampleRate)
 
 void FFTConvolutionFilter::ClearAudioBuffers()
 {
-  for (auto* buffer : {&mInBufL, &mInBufR, &mOutBufL, &mOutBufR, &mOverlapL, &mOverlapR})
+  for (auto* buffer : {&mInBufL, &mInBufR, &mOutBufL, &mOutBufR})
+    std::fill(buffer->begin(), buffer->end(), 0.0f);
+  for (auto* buffer : {&mOverlapL, &mOverlapR})
     std::fill(buffer->begin(), buffer->end(), 0.0f);
   mPos = 0;
 }
@@ -65,18 +70,53 @@ void FFTConvolutionFilter::NormaliseTaps()
     mKernel[j] *= r;
 }
 
-void FFTConvolutionFilter::ConvolveBlock(std::vector<float>& inBuf, std::vector<float>& specRe,
-                                         std::vector<float>& specIm, std::vector<float>& outBuf,
+void FFTConvolutionFilter::ConvolveBlock(const audiofft::AlignedFloats& inBuf,
+                                         audiofft::AlignedFloats& spectrum, audiofft::AlignedFloats& outBuf,
                                          std::vector<float>& overlap) noexcept
 {
   std::copy_n(outBuf.begin() + mBlockSize, mBlockSize, overlap.begin());
-  mFFT.fft(inBuf.data(), specRe.data(), specIm.data());
+  mFFT.fftInterleaved(inBuf.data(), spectrum.data());
+  float* bin = spectrum.data();
+  const float* kernelRe = mKernelRe.data();
+  const float* kernelIm = mKernelIm.data();
   for (int k = 0; k < mNumBins; ++k)
   {
-    const float re = specRe[k];
-    const float im = specIm[k];
-    specRe[k] = re * mKernelRe[k] - im * mKernelIm[k];
-    specIm[k] = re * mKernelIm[k] + im * mKernelRe[k];
+    const float re = bin[2 * k];
+    const float im = bin[2 * k + 1];
+    bin[2 * k] = re * kernelRe[k] - im * kernelIm[k];
+    bin[2 * k + 1] = re * kernelIm[k] + im * kernelRe[k];
   }
-  mFFT.ifft(outBuf.data(), specRe.data(), specIm.data());
+  mFFT.ifftInterleaved(outBuf.data(), spectrum.data());
+}
+
+void FFTConvolutionFilter::BlockOutputs(int p, int n, float* outL, float* outR) const noexcept
+{
+  const float* bufL = mOutBufL.data() + p;
+  const float* overlapL = mOverlapL.data() + p;
+  const float* bufR = mOutBufR.data() + p;
+  const float* overlapR = mOverlapR.data() + p;
+  for (int i = 0; i < n; ++i)
+    outL[i] = bufL[i] + overlapL[i];
+  for (int i = 0; i < n; ++i)
+    outR[i] = bufR[i] + overlapR[i];
+}
+
+void FFTConvolutionFilter::ProcessBlock2(const float* inL, const float* inR, float* outL, float* outR,
+                                         int n) noexcept
+{
+  while (n > 0)
+  {
+    const int p = BlockPosition();
+    const int span = std::min(n, mBlockSize - p);
+    // Inputs stored first: the outputs may be written over them, and never depend on them.
+    std::copy_n(inL, span, mInBufL.begin() + p);
+    std::copy_n(inR, span, mInBufR.begin() + p);
+    BlockOutputs(p, span, outL, outR);
+    Advance(p + span);
+    inL += span;
+    inR += span;
+    outL += span;
+    outR += span;
+    n -= span;
+  }
 }

@@ -31,7 +31,7 @@ public:
     out = mOutBufL[p] + mOverlapL[p];
     mInBufL[p] = in;
     if (p == mBlockSize - 1)
-      ConvolveBlock(mInBufL, mSpecReL, mSpecImL, mOutBufL, mOverlapL);
+      ConvolveBlock(mInBufL, mSpectrumL, mOutBufL, mOverlapL);
     mPos = p + 1;
   }
 
@@ -47,11 +47,15 @@ public:
     mInBufR[p] = inR;
     if (p == mBlockSize - 1)
     {
-      ConvolveBlock(mInBufL, mSpecReL, mSpecImL, mOutBufL, mOverlapL);
-      ConvolveBlock(mInBufR, mSpecReR, mSpecImR, mOutBufR, mOverlapR);
+      ConvolveBlock(mInBufL, mSpectrumL, mOutBufL, mOverlapL);
+      ConvolveBlock(mInBufR, mSpectrumR, mOutBufR, mOverlapR);
     }
     mPos = p + 1;
   }
+
+  // n stereo frames, with the results of n calls of Process2. in and out may be the same arrays
+  // (each output is taken before its input is stored), but must not overlap otherwise.
+  void ProcessBlock2(const float* inL, const float* inR, float* outL, float* outR, int n) noexcept;
 
 protected:
   FFTConvolutionFilter() = default;
@@ -78,15 +82,14 @@ protected:
   // Scales taps 0..N/2 so that they sum to 1 (unit gain at DC); the sum runs in index order.
   void NormaliseTaps();
 
-  std::vector<float> mInBufL;
-  std::vector<float> mSpecReL;
-  std::vector<float> mSpecImL;
-  std::vector<float> mInBufR;
-  std::vector<float> mSpecReR;
-  std::vector<float> mSpecImR;
-  std::vector<float> mOutBufL;
+  // The blocks, their spectra and their convolutions live where the transforms run on them directly.
+  audiofft::AlignedFloats mInBufL;
+  audiofft::AlignedFloats mSpectrumL; // N/2+1 interleaved (re, im) pairs
+  audiofft::AlignedFloats mInBufR;
+  audiofft::AlignedFloats mSpectrumR;
+  audiofft::AlignedFloats mOutBufL;
   std::vector<float> mOverlapL;
-  std::vector<float> mOutBufR;
+  audiofft::AlignedFloats mOutBufR;
   std::vector<float> mOverlapR;
   std::vector<float> mKernel;
   std::vector<float> mKernelRe;
@@ -108,6 +111,28 @@ private:
 
   // Runs at the call that completes a block: keeps the tail of the previous convolution as the
   // overlap, then convolves the block just filled with the kernel.
-  void ConvolveBlock(std::vector<float>& inBuf, std::vector<float>& specRe, std::vector<float>& specIm,
-                     std::vector<float>& outBuf, std::vector<float>& overlap) noexcept;
+  void ConvolveBlock(const audiofft::AlignedFloats& inBuf, audiofft::AlignedFloats& spectrum,
+                     audiofft::AlignedFloats& outBuf, std::vector<float>& overlap) noexcept;
+
+protected:
+  // The position within the block at which the next sample goes: mPos taken modulo the block length.
+  int BlockPosition() noexcept
+  {
+    mPos %= mBlockSize;
+    return mPos;
+  }
+
+  // The outputs at block positions p .. p+n-1 (within one block): what those calls give out.
+  void BlockOutputs(int p, int n, float* outL, float* outR) const noexcept;
+
+  // Ends a span of calls that reached position p: convolves when the block is full.
+  void Advance(int p) noexcept
+  {
+    mPos = p;
+    if (p == mBlockSize)
+    {
+      ConvolveBlock(mInBufL, mSpectrumL, mOutBufL, mOverlapL);
+      ConvolveBlock(mInBufR, mSpectrumR, mOutBufR, mOverlapR);
+    }
+  }
 };

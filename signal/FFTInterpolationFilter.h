@@ -18,4 +18,11 @@ public:
 
   // Rebuilds the kernel and its spectrum for cut-off freq; the signal state is untouched.
   void SetFilterFreq(float freq);
+
+  // The filter as an interpolator by factor (a divisor of the block length): each of the n input pairs
+  // is followed by factor - 1 zero pairs, as that many calls of Process2 would feed them, and peakL[i],
+  // peakR[i] receive the largest output magnitude of the factor calls of input i (outputs that are
+  // not numbers are passed over; 0 when there is no other).
+  void PeakLevels2(const float* inL, const float* inR, int n, int factor, float* peakL,
+                   float* peakR) noexcept;
 };

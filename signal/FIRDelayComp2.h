@@ -33,6 +33,10 @@ public:
     mDelayPos = (p + 1 < mDelayLen) ? p + 1 : 0;
   }
 
+  // n pairs, with the results of n calls of Process2. out may be the in arrays themselves, but must
+  // not overlap them otherwise.
+  void ProcessBlock2(const float* inL, const float* inR, float* outL, float* outR, int n) noexcept;
+
 private:
   static constexpr int kStartLength = 10;
 

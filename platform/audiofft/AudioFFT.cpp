@@ -15,4 +15,8 @@ void AudioFFT::fft(const float* data, float* re, float* im) { mImpl->fft(data, r
 
 void AudioFFT::ifft(float* data, const float* re, const float* im) { mImpl->ifft(data, re, im); }
 
+void AudioFFT::fftInterleaved(const float* data, float* spectrum) { mImpl->fftInterleaved(data, spectrum); }
+
+void AudioFFT::ifftInterleaved(float* data, float* spectrum) { mImpl->ifftInterleaved(data, spectrum); }
+
 } // namespace audiofft

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audiofft/AlignedAllocator.h"
+
 #include <cstddef>
 #include <memory>
 
@@ -30,6 +32,14 @@ public:
   // Before the first successful init there is nothing to transform: both leave their outputs alone.
   void fft(const float* data, float* re, float* im);
   void ifft(float* data, const float* re, const float* im);
+
+  // The same transforms with the spectrum as N/2+1 interleaved (re, im) pairs, run directly on the
+  // caller's arrays when both are aligned to kAlignment (AlignedFloats), else through the kit's own
+  // buffers; the results are the same either way, bit for bit. data and spectrum must not overlap.
+  // fftInterleaved sets the imaginary parts of bins 0 and N/2 to 0 as fft does; ifftInterleaved
+  // overwrites the spectrum and includes the 1/N factor as ifft does. [audio thread: no allocation]
+  void fftInterleaved(const float* data, float* spectrum);
+  void ifftInterleaved(float* data, float* spectrum);
 
   // Number of bins of a real transform of size points: size/2 + 1.
   static size_t ComplexSize(size_t size) { return size / 2 + 1; }

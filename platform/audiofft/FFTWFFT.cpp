@@ -2,6 +2,7 @@
 
 #include <fftw3.h>
 
+#include <algorithm>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -101,6 +102,50 @@ void FFTWFFT::ifft(float* data, const float* re, const float* im)
   const float scale = 1.0f / static_cast<float>(mSize);
   for (size_t i = 0; i < mSize; ++i)
     data[i] = mReal[i] * scale;
+}
+
+bool FFTWFFT::Runs(const float* data, const float* spectrum) const
+{
+  auto* d = const_cast<float*>(data);
+  auto* s = const_cast<float*>(spectrum);
+  return d != s && fftwf_alignment_of(d) == fftwf_alignment_of(mReal) &&
+         fftwf_alignment_of(s) == fftwf_alignment_of(mComplex);
+}
+
+void FFTWFFT::fftInterleaved(const float* data, float* spectrum)
+{
+  if (mSize == 0)
+    return;
+  if (Runs(data, spectrum))
+    // The plan was made without FFTW_DESTROY_INPUT: a real-to-complex plan then leaves its input as it is.
+    fftwf_execute_dft_r2c(static_cast<fftwf_plan>(mForward), const_cast<float*>(data),
+                          reinterpret_cast<fftwf_complex*>(spectrum));
+  else
+  {
+    std::copy_n(data, mSize, mReal);
+    fftwf_execute(static_cast<fftwf_plan>(mForward));
+    std::copy_n(mComplex, mSize + 2, spectrum);
+  }
+  spectrum[1] = 0.0f;
+  spectrum[mSize + 1] = 0.0f;
+}
+
+void FFTWFFT::ifftInterleaved(float* data, float* spectrum)
+{
+  if (mSize == 0)
+    return;
+  if (Runs(data, spectrum))
+    fftwf_execute_dft_c2r(static_cast<fftwf_plan>(mInverse), reinterpret_cast<fftwf_complex*>(spectrum),
+                          data);
+  else
+  {
+    std::copy_n(spectrum, mSize + 2, mComplex);
+    fftwf_execute(static_cast<fftwf_plan>(mInverse));
+    std::copy_n(mReal, mSize, data);
+  }
+  const float scale = 1.0f / static_cast<float>(mSize);
+  for (size_t i = 0; i < mSize; ++i)
+    data[i] *= scale;
 }
 
 } // namespace audiofft

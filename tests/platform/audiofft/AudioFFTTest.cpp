@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <random>
 #include <thread>
@@ -76,6 +79,42 @@ TEST(AudioFFT, InverseUndoesForwardIncludingOneOverN)
     for (size_t i = 0; i < n; ++i)
       ASSERT_NEAR(y[i], x[i], 1e-5f) << "N = " << n << ", i = " << i;
   }
+}
+
+// The copy-free forms run the same plans on the caller's arrays: their results equal those of fft and
+// ifft bit for bit, on aligned arrays (run in place of the kit's buffers) and on others (copied).
+TEST(AudioFFT, InterleavedFormsGiveTheSameBits)
+{
+  for (size_t n : {4u, 256u, 1024u, 16384u, 65536u})
+    for (const size_t offset : {0u, 1u})
+    {
+      audiofft::AudioFFT fft;
+      fft.init(n);
+      const size_t bins = n / 2 + 1;
+      // A block as the convolution filters transform it: input in the first half, zeros after.
+      auto x = RandomSignal(n, static_cast<unsigned>(n + offset));
+      std::fill(x.begin() + static_cast<long>(n / 2), x.end(), 0.0f);
+      audiofft::AlignedFloats data(n + offset), spectrum(2 * bins + offset), back(n + offset);
+      std::copy(x.begin(), x.end(), data.begin() + static_cast<long>(offset));
+      fft.fftInterleaved(data.data() + offset, spectrum.data() + offset);
+
+      std::vector<float> re(bins), im(bins), y(n);
+      fft.fft(x.data(), re.data(), im.data());
+      for (size_t k = 0; k < bins; ++k)
+      {
+        ASSERT_EQ(std::bit_cast<uint32_t>(spectrum[offset + 2 * k]), std::bit_cast<uint32_t>(re[k]))
+            << n << " " << k;
+        ASSERT_EQ(std::bit_cast<uint32_t>(spectrum[offset + 2 * k + 1]), std::bit_cast<uint32_t>(im[k]))
+            << n << " " << k;
+      }
+      for (size_t i = 0; i < n; ++i)
+        ASSERT_EQ(data[offset + i], x[i]) << "the input is left as it was";
+
+      fft.ifftInterleaved(back.data() + offset, spectrum.data() + offset);
+      fft.ifft(y.data(), re.data(), im.data());
+      for (size_t i = 0; i < n; ++i)
+        ASSERT_EQ(std::bit_cast<uint32_t>(back[offset + i]), std::bit_cast<uint32_t>(y[i])) << n << " " << i;
+    }
 }
 
 TEST(AudioFFT, ReinitialisingWithAnotherSizeWorks)
