@@ -52,11 +52,20 @@ private:
   void LayoutEditor(iplug::igraphics::IGraphics* pGraphics);
   void ResetMaxCapture();
 
-  // Per-frame steps of the gain computer for one channel at a segment end, and the stages of a block.
-  void SegmentStep(float entering, float prev, int& segLen, float& segPeak, float& limGain, float& prevSegGain,
-                   std::vector<float>& ring, Relaxed<float>& attnMeter, Relaxed<float>& peakHold,
-                   int& peakHoldCount);
-  void ApplySegmentGain(std::vector<float>& ring, int n, float prevSegGain, float g);
+  // The render path works through a block in chunks of up to kChunk frames, each stage of the chain
+  // over the whole chunk in turn; the order of the operations on every sample stays the per-frame one.
+  static constexpr int kChunk = 256;
+  struct BlockSettings;
+  struct Segment;
+  BlockSettings ReadSettings() const;
+  void ProcessChunk(const iplug::sample* inL, const iplug::sample* inR, iplug::sample* outL,
+                    iplug::sample* outR, int n, const BlockSettings& s, float faderStep);
+  void RunGainComputer(int n, const BlockSettings& s);
+  int NextSegmentEnd(const Segment& seg, int from, int n) const;
+  void EndSegment(Segment& seg, int frame, const BlockSettings& s);
+  void ExchangeRing(int from, int to);
+  void ApplySegmentGain(std::vector<float>& ring, int end, int n, float prevSegGain, float g);
+  void OutputStage(int n, const BlockSettings& s, float faderStep);
   void BlockEnd(int nFrames);
   // The total latency in frames (interpolation delay, look-ahead and, while "HPF in", the high-pass
   // filter) of the current tier, or of the tier with the given values.
@@ -70,6 +79,8 @@ private:
 
   std::vector<float> mLookaheadL;
   std::vector<float> mLookaheadR;
+  // The ring slot of the next frame: the pair stored mLookaheadLen frames earlier leaves from it and
+  // the entering pair takes its place; slots ascend with time, wrapping at mLookaheadLen.
   int mLookaheadPos = 0;
   int mLookaheadLen = 0;
   FIRDelayComp2* mDryDelay = nullptr;
@@ -83,12 +94,6 @@ private:
   iplug::igraphics::ITextControl* mGainx2Text = nullptr;
   iplug::igraphics::ITextControl* mCeilingx2Text = nullptr;
   iplug::igraphics::IBButtonControl* mPeakResetButton = nullptr;
-  float mDryL = 0.0f;
-  float mDryR = 0.0f;
-  iplug::sample* mInPtrL = nullptr;
-  iplug::sample* mInPtrR = nullptr;
-  iplug::sample* mOutPtrL = nullptr;
-  iplug::sample* mOutPtrR = nullptr;
   Relaxed<float> mHPFFreq = 20.0f;
   Relaxed<float> mCeilingDb = -0.5f;
   Relaxed<float> mCeilingLin;
@@ -109,10 +114,6 @@ private:
   float mSampleRate = 0.0f;
   Relaxed<float> mGRCompFactor;
   Relaxed<float> mInvGain;
-  float mCurInL = 0.0f;
-  float mCurInR = 0.0f;
-  float mCurOutL = 0.0f;
-  float mCurOutR = 0.0f;
   float mSegPeakL = 1e-5f;
   float mSegPeakR = 1e-5f;
   float mPrevL = 1.0f;
@@ -145,4 +146,17 @@ private:
   Relaxed<bool> mLatencyChanged = true;
   Relaxed<bool> mMetersChanged = false;
   Relaxed<bool> mLayoutDone = false;
+
+  // Working storage of one chunk, per channel (0 left, 1 right): the input on its way in (raw, then
+  // high-passed, then gained), the dry delay's output, the pair entering the look-ahead, the detected
+  // levels ("ISP"), the pair leaving the look-ahead on its way through the output stage.
+  struct ChunkBuffers
+  {
+    alignas(64) float cur[2][kChunk];
+    alignas(64) float dry[2][kChunk];
+    alignas(64) float entering[2][kChunk];
+    alignas(64) float level[2][kChunk];
+    alignas(64) float out[2][kChunk];
+  };
+  ChunkBuffers mChunk{};
 };

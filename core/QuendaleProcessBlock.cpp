@@ -1,11 +1,15 @@
 #include "core/Quendale.h"
 
+#include "core/SampleScan.h"
 #include "core/ScopedFlushDenormals.h"
 #include "signal/FFTFIRFilter.h"
 #include "signal/FFTInterpolationFilter.h"
 #include "signal/FIRDelayComp2.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -13,189 +17,368 @@ constexpr float kSegPeakFloor = 1e-5f;
 constexpr double kDitherPreScale = 0.999968;
 } // namespace
 
+// The settings the chain uses, read once per block: a change made by another thread while a block
+// runs takes effect from the next block on (the "Out Fader" target was always read so). A host's
+// automation arrives between blocks, where this makes no difference.
+struct Quendale::BlockSettings
+{
+  bool hpfIn;
+  bool isp;
+  bool link;
+  bool delta;
+  bool bypass;
+  int ditherMode;
+  float gainLin;
+  float invGain;
+  float grCompFactor;
+  float ceilingLin;
+  float releaseStep;
+  float releaseRemain;
+  float releaseCap;
+};
+
+// One channel of the gain computer while a chunk runs: its state in locals, its signal in the chunk.
+// The running segment began with the sample that entered at frame start - 1 (relative to the chunk),
+// so at frame j it has counted j - start frames before the current one.
+struct Quendale::Segment
+{
+  const float* entering;
+  const float* level; // the detected levels ("ISP"), or null for the entering samples' magnitudes
+  float before;       // the sample that entered before frame 0
+  int start;
+  float peak;
+  float limGain;
+  float prevSegGain;
+  std::vector<float>* ring;
+  Relaxed<float>* attnMeter;
+  Relaxed<float>* peakHold;
+  int* peakHoldCount;
+
+  // The running segment's level raised by frames [from, to).
+  void Detect(int from, int to)
+  {
+    if (level)
+      peak = sample_scan::RaisePeak<false>(peak, level + from, to - from);
+    else
+      peak = sample_scan::RaisePeak<true>(peak, entering + from, to - from);
+  }
+};
+
+Quendale::BlockSettings Quendale::ReadSettings() const
+{
+  return {mHPFIn,   mISP,          mStLink,     mDelta,       mBypass,        mDitherMode, mGainLin,
+          mInvGain, mGRCompFactor, mCeilingLin, mReleaseStep, mReleaseRemain, mReleaseCap};
+}
+
 void Quendale::ProcessBlock(iplug::sample** inputs, iplug::sample** outputs, int nFrames)
 {
   const ScopedFlushDenormals flushDenormals;
 
   const bool stereo = MaxNChannels(iplug::kInput) >= 2 && IsChannelConnected(iplug::kInput, 1);
   mStereoIn = stereo;
-  mInPtrL = inputs[0];
-  mInPtrR = stereo ? inputs[1] : inputs[0];
-  mOutPtrL = outputs[0];
-  mOutPtrR = stereo ? outputs[1] : outputs[0];
-
   if (nFrames <= 0)
   {
     BlockEnd(nFrames);
     return;
   }
 
+  // In mono both channels of the chain run on input channel 0, and the right one's result is what
+  // stays in output channel 0.
+  const iplug::sample* inL = inputs[0];
+  const iplug::sample* inR = stereo ? inputs[1] : inputs[0];
+  iplug::sample* outL = outputs[0];
+  iplug::sample* outR = stereo ? outputs[1] : outputs[0];
+  const BlockSettings settings = ReadSettings();
   const float faderStep = (mOutFaderTarget - mOutFaderGain) / static_cast<float>(nFrames);
-
-  for (int frame = 0; frame < nFrames; ++frame)
-  {
-    mOutFaderGain += faderStep;
-
-    mCurInL = static_cast<float>(*mInPtrL);
-    mCurInR = static_cast<float>(*mInPtrR);
-
-    mDryDelay->Process2(mCurInL, mCurInR, mDryL, mDryR);
-    if (mHPFIn)
-      mHPFilter->Process2(mCurInL, mCurInR, mCurInL, mCurInR);
-    const float gainLin = mGainLin;
-    mCurInL *= gainLin;
-    mCurInR *= gainLin;
-
-    float enteringL = 0.0f, enteringR = 0.0f;
-    mInterpDelay->Process2(mCurInL, mCurInR, enteringL, enteringR);
-
-    // Look-ahead ring: the pair stored mLookaheadLen frames ago leaves, the entering pair takes its place.
-    mLookaheadPos = (mLookaheadPos == 0 ? mLookaheadLen : mLookaheadPos) - 1;
-    mCurOutL = mLookaheadL[static_cast<size_t>(mLookaheadPos)];
-    mCurOutR = mLookaheadR[static_cast<size_t>(mLookaheadPos)];
-    mLookaheadL[static_cast<size_t>(mLookaheadPos)] = enteringL;
-    mLookaheadR[static_cast<size_t>(mLookaheadPos)] = enteringR;
-
-    SegmentStep(enteringL, mPrevL, mSegLenL, mSegPeakL, mLimGainL, mPrevSegGainL, mLookaheadL, mAttnMeterL,
-                mPeakHoldL, mPeakHoldCountL);
-    SegmentStep(enteringR, mPrevR, mSegLenR, mSegPeakR, mLimGainR, mPrevSegGainR, mLookaheadR, mAttnMeterR,
-                mPeakHoldR, mPeakHoldCountR);
-    mPrevL = enteringL;
-    mPrevR = enteringR;
-
-    if (mStLink)
-      mLimGainL = mLimGainR = (mLimGainL + mLimGainR) * 0.5f;
-
-    // Level detection for the segment that now runs (it begins with this frame's entering sample).
-    if (!mISP)
-    {
-      const float levelL = std::fabs(enteringL);
-      if (levelL > mSegPeakL)
-        mSegPeakL = levelL;
-      const float levelR = std::fabs(enteringR);
-      if (levelR > mSegPeakR)
-        mSegPeakR = levelR;
-    }
-    else
-    {
-      float inL = mCurInL * mISPGain;
-      float inR = mCurInR * mISPGain;
-      for (int i = 0; i < mOversampling; ++i)
-      {
-        float outL = 0.0f, outR = 0.0f;
-        mInterpFilter->Process2(inL, inR, outL, outR);
-        inL = inR = 0.0f;
-        const float levelL = std::fabs(outL);
-        if (levelL > mSegPeakL)
-          mSegPeakL = levelL;
-        const float levelR = std::fabs(outR);
-        if (levelR > mSegPeakR)
-          mSegPeakR = levelR;
-      }
-    }
-
-    // Output stage.
-    if (mDelta)
-    {
-      const float invGain = mInvGain;
-      mCurOutL = mDryL - mCurOutL * invGain;
-      mCurOutR = mDryR - mCurOutR * invGain;
-    }
-    else
-    {
-      const float factor = mGRCompFactor;
-      mCurOutL = mCurOutL * factor;
-      mCurOutR = mCurOutR * factor;
-    }
-    mCurOutL = mCurOutL * mOutFaderGain;
-    mCurOutR = mCurOutR * mOutFaderGain;
-    if (mDitherMode != 0)
-    {
-      const auto scaledL = static_cast<float>(static_cast<double>(mCurOutL) * kDitherPreScale);
-      const auto scaledR = static_cast<float>(static_cast<double>(mCurOutR) * kDitherPreScale);
-      mDither.Process(scaledL, scaledR, mCurOutL, mCurOutR);
-    }
-    if (mBypass)
-    {
-      mCurOutL = mDryL;
-      mCurOutR = mDryR;
-    }
-
-    *mOutPtrL = static_cast<iplug::sample>(mCurOutL);
-    *mOutPtrR = static_cast<iplug::sample>(mCurOutR);
-    ++mInPtrL;
-    ++mInPtrR;
-    ++mOutPtrL;
-    ++mOutPtrR;
-  }
+  for (int done = 0; done < nFrames; done += kChunk)
+    ProcessChunk(inL + done, inR + done, outL + done, outR + done, std::min(kChunk, nFrames - done), settings,
+                 faderStep);
 
   BlockEnd(nFrames);
 }
 
-void Quendale::SegmentStep(float entering, float prev, int& segLen, float& segPeak, float& limGain,
-                           float& prevSegGain, std::vector<float>& ring, Relaxed<float>& attnMeter,
-                           Relaxed<float>& peakHold, int& peakHoldCount)
+void Quendale::ProcessChunk(const iplug::sample* inL, const iplug::sample* inR, iplug::sample* outL,
+                            iplug::sample* outR, int n, const BlockSettings& s, float faderStep)
 {
-  const int old = segLen;
-  segLen = old + 1;
-  const int n = segLen;
-  if (old < mMinSegLen)
-    return;
-  const bool crossing = (entering < 0.0f && prev > 0.0f) || (entering > 0.0f && prev < 0.0f);
-  if (!crossing && n < mLookaheadLen - 1)
-    return;
+  float* curL = mChunk.cur[0];
+  float* curR = mChunk.cur[1];
+  for (int i = 0; i < n; ++i)
+    curL[i] = static_cast<float>(inL[i]);
+  for (int i = 0; i < n; ++i)
+    curR[i] = static_cast<float>(inR[i]);
 
-  float target = mCeilingLin / segPeak;
-  const float cap = mReleaseCap;
-  if (cap < target)
-    target = cap;
-  if (limGain > target)
-    limGain = target;
-  else
-    limGain = target * mReleaseStep + limGain * mReleaseRemain;
-  if (limGain > 1.0f)
-    limGain = 1.0f;
-  const float g = limGain;
+  mDryDelay->ProcessBlock2(curL, curR, mChunk.dry[0], mChunk.dry[1], n);
+  if (s.hpfIn)
+    mHPFilter->ProcessBlock2(curL, curR, curL, curR, n);
+  for (int i = 0; i < n; ++i)
+    curL[i] *= s.gainLin;
+  for (int i = 0; i < n; ++i)
+    curR[i] *= s.gainLin;
+  mInterpDelay->ProcessBlock2(curL, curR, mChunk.entering[0], mChunk.entering[1], n);
 
-  if (peakHold > g)
+  if (s.isp)
   {
-    peakHold = g;
-    peakHoldCount = mPeakHoldSamples;
+    // The detector's input is the gained pair before the interpolation delay, which the filter's
+    // latency makes up for. The scaled pair goes where the entering pair's levels will be.
+    float* ispL = mChunk.level[0];
+    float* ispR = mChunk.level[1];
+    for (int i = 0; i < n; ++i)
+      ispL[i] = curL[i] * mISPGain;
+    for (int i = 0; i < n; ++i)
+      ispR[i] = curR[i] * mISPGain;
+    mInterpFilter->PeakLevels2(ispL, ispR, n, mOversampling, ispL, ispR);
   }
 
-  ApplySegmentGain(ring, n, prevSegGain, g);
+  RunGainComputer(n, s);
+  OutputStage(n, s, faderStep);
 
-  prevSegGain = g;
-  segPeak = kSegPeakFloor;
-  segLen = 0;
-  attnMeter = g;
+  const float* yL = mChunk.out[0];
+  const float* yR = mChunk.out[1];
+  for (int i = 0; i < n; ++i)
+    outL[i] = static_cast<iplug::sample>(yL[i]);
+  for (int i = 0; i < n; ++i)
+    outR[i] = static_cast<iplug::sample>(yR[i]);
 }
 
-void Quendale::ApplySegmentGain(std::vector<float>& ring, int n, float prevSegGain, float g)
+// Per frame, the gain computer exchanges the ring, takes each channel's segment step, links the two
+// gains and detects the level. Between two segment ends nothing but the exchange and the detection
+// happens, so those run over whole stretches of frames, and the steps run at the frames where a
+// segment ends.
+void Quendale::RunGainComputer(int n, const BlockSettings& s)
 {
-  // The segment is the n samples stored before the current one, at ring positions
-  // mLookaheadPos + n (the oldest, leaving first) down to mLookaheadPos + 1 (the newest).
+  Segment left{mChunk.entering[0],
+               s.isp ? mChunk.level[0] : nullptr,
+               mPrevL,
+               -mSegLenL,
+               mSegPeakL,
+               mLimGainL,
+               mPrevSegGainL,
+               &mLookaheadL,
+               &mAttnMeterL,
+               &mPeakHoldL,
+               &mPeakHoldCountL};
+  Segment right{mChunk.entering[1],
+                s.isp ? mChunk.level[1] : nullptr,
+                mPrevR,
+                -mSegLenR,
+                mSegPeakR,
+                mLimGainR,
+                mPrevSegGainR,
+                &mLookaheadR,
+                &mAttnMeterR,
+                &mPeakHoldR,
+                &mPeakHoldCountR};
+
+  int endL = NextSegmentEnd(left, 0, n);
+  int endR = NextSegmentEnd(right, 0, n);
+  // The link averages the gains every frame; once they are equal it changes them only after a segment
+  // end. Its first frame counts too, for gains that differ since the link was off.
+  if (s.link && endL != 0 && endR != 0)
+    left.limGain = right.limGain = (left.limGain + right.limGain) * 0.5f;
+
+  int from = 0; // the first frame not yet exchanged and detected
+  for (;;)
+  {
+    const int frame = std::min(endL, endR);
+    if (frame >= n)
+    {
+      ExchangeRing(from, n);
+      left.Detect(from, n);
+      right.Detect(from, n);
+      break;
+    }
+    ExchangeRing(from, frame + 1);
+    left.Detect(from, frame);
+    right.Detect(from, frame);
+    if (endL == frame)
+      EndSegment(left, frame, s);
+    if (endR == frame)
+      EndSegment(right, frame, s);
+    if (s.link)
+      left.limGain = right.limGain = (left.limGain + right.limGain) * 0.5f;
+    // This frame's level belongs to the segment that now runs.
+    left.Detect(frame, frame + 1);
+    right.Detect(frame, frame + 1);
+    from = frame + 1;
+    if (endL == frame)
+      endL = NextSegmentEnd(left, from, n);
+    if (endR == frame)
+      endR = NextSegmentEnd(right, from, n);
+  }
+
+  mPrevL = left.entering[n - 1];
+  mPrevR = right.entering[n - 1];
+  mSegLenL = n - left.start;
+  mSegLenR = n - right.start;
+  mSegPeakL = left.peak;
+  mSegPeakR = right.peak;
+  mLimGainL = left.limGain;
+  mLimGainR = right.limGain;
+  mPrevSegGainL = left.prevSegGain;
+  mPrevSegGainR = right.prevSegGain;
+}
+
+int Quendale::NextSegmentEnd(const Segment& seg, int from, int n) const
+{
+  // At frame j the segment has counted j - start frames before the current one: it may end at a zero
+  // crossing once that count reaches mMinSegLen, and ends when it reaches mLookaheadLen - 2 (the
+  // segment then holds mLookaheadLen - 1 samples).
+  const int first = std::max(from, seg.start + mMinSegLen);
+  const int byLength = seg.start + mLookaheadLen - 2;
+  const int last = std::min(byLength, n);
+  if (first < last)
+  {
+    const int crossing = sample_scan::FirstCrossing(seg.entering, seg.before, first, last);
+    if (crossing < last)
+      return crossing;
+  }
+  return std::min(byLength, n);
+}
+
+void Quendale::EndSegment(Segment& seg, int frame, const BlockSettings& s)
+{
+  const int n = frame - seg.start + 1;
+  float target = s.ceilingLin / seg.peak;
+  if (s.releaseCap < target)
+    target = s.releaseCap;
+  if (seg.limGain > target)
+    seg.limGain = target;
+  else
+    seg.limGain = target * s.releaseStep + seg.limGain * s.releaseRemain;
+  if (seg.limGain > 1.0f)
+    seg.limGain = 1.0f;
+  const float g = seg.limGain;
+
+  if (*seg.peakHold > g)
+  {
+    *seg.peakHold = g;
+    *seg.peakHoldCount = mPeakHoldSamples;
+  }
+
+  // The ring is exchanged up to this frame: its pair sits in the slot before mLookaheadPos, and the
+  // segment is the n pairs before that.
+  const int slot = (mLookaheadPos == 0 ? mLookaheadLen : mLookaheadPos) - 1;
+  ApplySegmentGain(*seg.ring, slot, n, seg.prevSegGain, g);
+
+  seg.prevSegGain = g;
+  seg.peak = kSegPeakFloor;
+  seg.start = frame + 1;
+  *seg.attnMeter = g;
+}
+
+void Quendale::ExchangeRing(int from, int to)
+{
+  // No slot is met twice: a chunk is shorter than the ring.
+  float* outL = mChunk.out[0];
+  float* outR = mChunk.out[1];
+  const float* inL = mChunk.entering[0];
+  const float* inR = mChunk.entering[1];
+  float* ringL = mLookaheadL.data();
+  float* ringR = mLookaheadR.data();
+  while (from < to)
+  {
+    const int span = std::min(to - from, mLookaheadLen - mLookaheadPos);
+    std::copy_n(ringL + mLookaheadPos, span, outL + from);
+    std::copy_n(inL + from, span, ringL + mLookaheadPos);
+    std::copy_n(ringR + mLookaheadPos, span, outR + from);
+    std::copy_n(inR + from, span, ringR + mLookaheadPos);
+    mLookaheadPos = mLookaheadPos + span < mLookaheadLen ? mLookaheadPos + span : 0;
+    from += span;
+  }
+}
+
+void Quendale::ApplySegmentGain(std::vector<float>& ring, int end, int n, float prevSegGain, float g)
+{
+  // The segment's n samples lie in the slots before end, oldest (leaving first) to newest, wrapping
+  // at the ring's end: at most two runs of slots.
   const int len = mLookaheadLen;
   float* data = ring.data();
-  int idx = mLookaheadPos + n;
-  if (idx >= len)
-    idx -= len;
+  int first = end - n;
+  if (first < 0)
+    first += len;
+  const int run1 = std::min(n, len - first);
   if (prevSegGain >= g)
   {
-    for (int m = 1; m <= n; ++m)
-    {
-      data[idx] *= g;
-      idx = (idx == 0 ? len : idx) - 1;
-    }
+    for (int i = 0; i < run1; ++i)
+      data[first + i] *= g;
+    for (int i = 0; i < n - run1; ++i)
+      data[i] *= g;
     return;
   }
-  // Rising gain: a linear ramp in output order, from one step above the previous gain up to g.
+  // Rising gain: a linear ramp in output order, from one step above the previous gain up to g; the
+  // sample at ramp step m (1 for the oldest) is multiplied by (1 - m c) prevSegGain + m c g.
   const float c = 1.0f / static_cast<float>(n);
-  for (int m = 1; m <= n; ++m)
+  for (int i = 0; i < run1; ++i)
   {
-    const float mc = static_cast<float>(m) * c;
-    data[idx] *= (1.0f - mc) * prevSegGain + mc * g;
-    idx = (idx == 0 ? len : idx) - 1;
+    const float mc = static_cast<float>(i + 1) * c;
+    data[first + i] *= (1.0f - mc) * prevSegGain + mc * g;
+  }
+  for (int i = 0; i < n - run1; ++i)
+  {
+    const float mc = static_cast<float>(run1 + i + 1) * c;
+    data[i] *= (1.0f - mc) * prevSegGain + mc * g;
+  }
+}
+
+void Quendale::OutputStage(int n, const BlockSettings& s, float faderStep)
+{
+  float* yL = mChunk.out[0];
+  float* yR = mChunk.out[1];
+  const float* dryL = mChunk.dry[0];
+  const float* dryR = mChunk.dry[1];
+  if (s.delta)
+  {
+    for (int i = 0; i < n; ++i)
+      yL[i] = dryL[i] - yL[i] * s.invGain;
+    for (int i = 0; i < n; ++i)
+      yR[i] = dryR[i] - yR[i] * s.invGain;
+  }
+  else
+  {
+    for (int i = 0; i < n; ++i)
+      yL[i] = yL[i] * s.grCompFactor;
+    for (int i = 0; i < n; ++i)
+      yR[i] = yR[i] * s.grCompFactor;
+  }
+
+  // The fader gain is a running sum, one step per frame. While the fader rests, a step leaves the gain
+  // exactly as it is (bit for bit: with flush-to-zero a gain may be -0, which a step of +0 turns into
+  // +0), and every frame takes the same gain.
+  if (std::bit_cast<uint32_t>(mOutFaderGain + faderStep) == std::bit_cast<uint32_t>(mOutFaderGain))
+  {
+    const float gain = mOutFaderGain;
+    for (int i = 0; i < n; ++i)
+      yL[i] = yL[i] * gain;
+    for (int i = 0; i < n; ++i)
+      yR[i] = yR[i] * gain;
+  }
+  else
+  {
+    float gain = mOutFaderGain;
+    for (int i = 0; i < n; ++i)
+    {
+      gain += faderStep;
+      yL[i] = yL[i] * gain;
+      yR[i] = yR[i] * gain;
+    }
+    mOutFaderGain = gain;
+  }
+
+  if (s.ditherMode != 0)
+  {
+    for (int i = 0; i < n; ++i)
+      yL[i] = static_cast<float>(static_cast<double>(yL[i]) * kDitherPreScale);
+    for (int i = 0; i < n; ++i)
+      yR[i] = static_cast<float>(static_cast<double>(yR[i]) * kDitherPreScale);
+    for (int i = 0; i < n; ++i)
+      mDither.Process(yL[i], yR[i], yL[i], yR[i]);
+  }
+
+  // Bypass replaces the result; the chain above still ran, so its state moves on as it would.
+  if (s.bypass)
+  {
+    std::copy_n(dryL, n, yL);
+    std::copy_n(dryR, n, yR);
   }
 }
 

@@ -83,6 +83,8 @@ struct PathCase
   bool isp;
   double seconds;
   bool switchModes; // "HPF in" and "ISP" change between blocks as well
+  std::vector<std::pair<int, double>> start = {}; // further settings from the start
+  int block = 0;                                  // every block this long; 0: of random lengths
 };
 
 std::ostream& operator<<(std::ostream& os, const PathCase& c) { return os << c.name; }
@@ -134,7 +136,10 @@ void MoveParameter(PlugRig& rig, std::mt19937& rng, bool switchModes)
 TEST_P(QuendaleRenderPath, MatchesThePerFrameChainBitForBit)
 {
   const PathCase& c = GetParam();
-  PlugRig rig(c.rate, {{kHPFIn, c.hpfIn ? 1.0 : 0.0}, {kISP, c.isp ? 1.0 : 0.0}, {kGain, 4.0}});
+  std::vector<std::pair<int, double>> start = {
+      {kHPFIn, c.hpfIn ? 1.0 : 0.0}, {kISP, c.isp ? 1.0 : 0.0}, {kGain, 4.0}};
+  start.insert(start.end(), c.start.begin(), c.start.end());
+  PlugRig rig(c.rate, start);
   ReferenceChain reference;
   reference.Reset(static_cast<float>(c.rate), ReferenceChain::Settings::Of(rig.Probe()));
 
@@ -154,7 +159,8 @@ TEST_P(QuendaleRenderPath, MatchesThePerFrameChainBitForBit)
   {
     if (block > 0 && std::uniform_real_distribution<double>(0.0, 1.0)(rng) < 0.3)
       MoveParameter(rig, rng, c.switchModes);
-    const int n = std::min(total - start, blockSizes[std::uniform_int_distribution<int>(0, 12)(rng)]);
+    const int n = std::min(
+        total - start, c.block > 0 ? c.block : blockSizes[std::uniform_int_distribution<int>(0, 12)(rng)]);
     const ReferenceChain::Settings settings = ReferenceChain::Settings::Of(rig.Probe());
     if (n > hostBlockSize)
     {
@@ -210,6 +216,17 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"HPFIn_ISP_44k", 44100.0, 2, true, true, 8.0, false},
                     PathCase{"Switching_44k", 44100.0, 2, true, false, 12.0, true},
                     PathCase{"Mono_44k", 44100.0, 1, true, true, 3.0, true},
+                    // The fader at silence: its running gain ends each block near 0, where flush-to-zero
+                    // leaves a -0 that the next block's first step turns into +0.
+                    PathCase{"FaderAtSilence_44k",
+                             44100.0,
+                             2,
+                             false,
+                             true,
+                             3.0,
+                             false,
+                             {{kOutFader, -96.0}, {kGain, 10.0}, {kGRComp, 1.0}},
+                             37},
                     PathCase{"HPFIn_SamplePeak_96k", 96000.0, 2, true, false, 4.0, false},
                     PathCase{"HPFOut_SamplePeak_96k", 96000.0, 2, false, false, 4.0, false},
                     PathCase{"HPFOut_ISP_96k", 96000.0, 2, false, true, 4.0, false},
