@@ -357,19 +357,30 @@ void IPlugAAX::RunBypassDelay(const float* const* inputs, float* const* outputs,
         std::copy_n(inputs[c], nFrames, outputs[c]);
     return;
   }
+  // Spans that end at the end of the line or of the block: within one, no slot is met twice, so the
+  // delayed samples go out and the new ones take their place as whole runs. A host may render in
+  // place (an output channel the same buffer as its input).
   int pos = mBypassDelayPos;
-  for (int c = 0; c < nChannels; ++c)
+  for (int done = 0; done < nFrames;)
   {
-    float* line = mBypassDelay[static_cast<size_t>(c)].data();
-    pos = mBypassDelayPos;
-    for (int i = 0; i < nFrames; ++i)
+    const int span = std::min(nFrames - done, length - pos);
+    for (int c = 0; c < nChannels; ++c)
     {
-      const float delayed = line[pos];
-      line[pos] = inputs[c][i];
-      if (bypassed)
-        outputs[c][i] = delayed;
-      pos = pos + 1 < length ? pos + 1 : 0;
+      float* slots = mBypassDelay[static_cast<size_t>(c)].data() + pos;
+      const float* in = inputs[c] + done;
+      float* out = outputs[c] + done;
+      if (!bypassed)
+        std::copy_n(in, span, slots);
+      else if (out == in)
+        std::swap_ranges(slots, slots + span, out);
+      else
+      {
+        std::copy_n(slots, span, out);
+        std::copy_n(in, span, slots);
+      }
     }
+    pos = pos + span < length ? pos + span : 0;
+    done += span;
   }
   if (nChannels > 0)
     mBypassDelayPos = pos;

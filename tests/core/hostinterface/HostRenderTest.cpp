@@ -60,6 +60,53 @@ TEST(HostRender, MasterBypassPassesTheInputDelayedByTheLatency)
     }
 }
 
+// The bypass line records while the plug-in renders, so whenever the master bypass is on, the output
+// is the input of exactly the latency earlier: switched between blocks of any size, rendered in place
+// or not.
+TEST(HostRender, MasterBypassSwitchedBetweenBlocksOfAnySize)
+{
+  HostRig rig(44100.0);
+  std::int32_t latency = 0;
+  rig.Controller().GetSignalLatency(&latency);
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> loud(-2.0f, 2.0f);
+  const int total = 6 * latency;
+  std::vector<std::vector<float>> input(2, std::vector<float>(static_cast<std::size_t>(total)));
+  for (auto& channel : input)
+    for (float& v : channel)
+      v = loud(random);
+
+  const int sizes[] = {1, 37, 512, 4096, 20000};
+  bool bypassed = false;
+  int blocks = 0;
+  for (int start = 0; start < total; ++blocks)
+  {
+    const int n = std::min(total - start, sizes[std::uniform_int_distribution<int>(0, 4)(random)]);
+    if (std::uniform_int_distribution<int>(0, 2)(random) == 0)
+    {
+      bypassed = !bypassed;
+      rig.Effect().UpdateParameterNormalizedValue(rig.MasterBypassID().c_str(), bypassed ? 1.0 : 0.0,
+                                                  AAX_eUpdateSource_Parameter);
+    }
+    const bool inPlace = blocks % 2 == 1;
+    std::vector<std::vector<float>> output(2);
+    for (std::size_t c = 0; c < 2; ++c)
+      output[c].assign(input[c].begin() + start, input[c].begin() + start + n);
+    std::vector<std::vector<float>> source = output;
+    const float* in[2] = {(inPlace ? output : source)[0].data(), (inPlace ? output : source)[1].data()};
+    float* out[2] = {output[0].data(), output[1].data()};
+    rig.Plug().RenderAudio(in, out, 2, n);
+    for (std::size_t c = 0; c < 2 && bypassed; ++c)
+      for (int i = 0; i < n; ++i)
+      {
+        const int t = start + i;
+        const float expected = t < latency ? 0.0f : input[c][static_cast<std::size_t>(t - latency)];
+        ASSERT_EQ(output[c][static_cast<std::size_t>(i)], expected) << "channel " << c << " frame " << t;
+      }
+    start += n;
+  }
+}
+
 TEST(HostRender, WithoutMasterBypassThePlugInLimits)
 {
   HostRig rig(44100.0);
