@@ -53,10 +53,11 @@ Quendale::Quendale(const iplug::InstanceInfo& info) : iplug::IPlugAAX(info, Make
   auto interpFilter = std::make_unique<FFTInterpolationFilter>();
   auto hpFilter = std::make_unique<FFTFIRFilter>();
   // Until a reset sizes them for the host's rate, the rings hold one silent frame (a look-ahead of
-  // one frame, every frame a segment end): the gain computer's indices stay within them even for a
-  // host that renders before a successful initialisation.
-  mLookaheadL.assign(1, 0.0f);
-  mLookaheadR.assign(1, 0.0f);
+  // one frame, every frame a segment end) and the chunk the render path needs beside it: the gain
+  // computer's indices stay within them even for a host that renders before a successful
+  // initialisation.
+  mLookaheadL.assign(1 + kChunk, 0.0f);
+  mLookaheadR.assign(1 + kChunk, 0.0f);
   mLookaheadLen = 1;
 
   // The derived values from the defaults, so that none is ever read undefined, even by a host that
@@ -232,8 +233,9 @@ void Quendale::OnReset()
   // its own step fails. The tier and the gain computer's state are committed last, together with the
   // rings they index, so that a failed reset leaves them as the last complete one (or the
   // constructor) set them.
-  mLookaheadL.reserve(static_cast<size_t>(lookaheadLen));
-  mLookaheadR.reserve(static_cast<size_t>(lookaheadLen));
+  // The rings hold one chunk more than the look-ahead (see ProcessBlock).
+  mLookaheadL.reserve(static_cast<size_t>(lookaheadLen + kChunk));
+  mLookaheadR.reserve(static_cast<size_t>(lookaheadLen + kChunk));
   mHPFilter->SetUpFilter(hpfSize, mHPFFreq, fs);
   mInterpFilter->SetUpFilter(256, 0.5f * fs * k * 0.125f, fs * k);
   mInterpDelay->SetUpDelay(mInterpFilter->GetLatency() / oversampling);
@@ -251,8 +253,8 @@ void Quendale::OnReset()
   mISPGain = k * 1.007f;
   mPeakHoldSamples = static_cast<int>(fs + fs);
   mLatency = latency;
-  mLookaheadL.assign(static_cast<size_t>(lookaheadLen), 0.0f);
-  mLookaheadR.assign(static_cast<size_t>(lookaheadLen), 0.0f);
+  mLookaheadL.assign(static_cast<size_t>(lookaheadLen + kChunk), 0.0f);
+  mLookaheadR.assign(static_cast<size_t>(lookaheadLen + kChunk), 0.0f);
   mLookaheadPos = 0;
 
   mPrevSegGainL = mPrevSegGainR = 1.0f;

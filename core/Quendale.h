@@ -63,9 +63,8 @@ private:
   void RunGainComputer(int n, const BlockSettings& s);
   int NextSegmentEnd(const Segment& seg, int from, int n) const;
   void EndSegment(Segment& seg, int frame, const BlockSettings& s);
-  void ExchangeRing(int from, int to);
   void ApplySegmentGain(std::vector<float>& ring, int end, int n, float prevSegGain, float g);
-  void OutputStage(int n, const BlockSettings& s, float faderStep);
+  void OutputStage(int n, const BlockSettings& s, float faderStep, iplug::sample* outL, iplug::sample* outR);
   void BlockEnd(int nFrames);
   // The total latency in frames (interpolation delay, look-ahead and, while "HPF in", the high-pass
   // filter) of the current tier, or of the tier with the given values.
@@ -79,8 +78,9 @@ private:
 
   std::vector<float> mLookaheadL;
   std::vector<float> mLookaheadR;
-  // The ring slot of the next frame: the pair stored mLookaheadLen frames earlier leaves from it and
-  // the entering pair takes its place; slots ascend with time, wrapping at mLookaheadLen.
+  // The look-ahead rings hold mLookaheadLen + kChunk slots: a chunk's entering pairs are stored before
+  // the pairs that leave during the chunk are taken out. mLookaheadPos is the slot of the next entering
+  // pair; slots ascend with time and wrap at the ring's end.
   int mLookaheadPos = 0;
   int mLookaheadLen = 0;
   FIRDelayComp2* mDryDelay = nullptr;

@@ -64,6 +64,24 @@ struct Quendale::Segment
   }
 };
 
+namespace
+{
+// n values into a ring of size slots from slot at on, wrapping at its end; and out of it.
+void CopyIntoRing(const float* in, float* ring, int size, int at, int n)
+{
+  const int run = std::min(n, size - at);
+  std::copy_n(in, run, ring + at);
+  std::copy_n(in + run, n - run, ring);
+}
+
+void CopyFromRing(const float* ring, int size, int at, float* out, int n)
+{
+  const int run = std::min(n, size - at);
+  std::copy_n(ring + at, run, out);
+  std::copy_n(ring, n - run, out + run);
+}
+} // namespace
+
 Quendale::BlockSettings Quendale::ReadSettings() const
 {
   return {mHPFIn,   mISP,          mStLink,     mDelta,       mBypass,        mDitherMode, mGainLin,
@@ -130,14 +148,7 @@ void Quendale::ProcessChunk(const iplug::sample* inL, const iplug::sample* inR, 
   }
 
   RunGainComputer(n, s);
-  OutputStage(n, s, faderStep);
-
-  const float* yL = mChunk.out[0];
-  const float* yR = mChunk.out[1];
-  for (int i = 0; i < n; ++i)
-    outL[i] = static_cast<iplug::sample>(yL[i]);
-  for (int i = 0; i < n; ++i)
-    outR[i] = static_cast<iplug::sample>(yR[i]);
+  OutputStage(n, s, faderStep, outL, outR);
 }
 
 // Per frame, the gain computer exchanges the ring, takes each channel's segment step, links the two
@@ -176,18 +187,22 @@ void Quendale::RunGainComputer(int n, const BlockSettings& s)
   if (s.link && endL != 0 && endR != 0)
     left.limGain = right.limGain = (left.limGain + right.limGain) * 0.5f;
 
-  int from = 0; // the first frame not yet exchanged and detected
+  // The chunk's entering pairs go into the ring first: a segment that ends within the chunk reaches
+  // back over them, and never over a pair that has left.
+  const int ringSize = static_cast<int>(mLookaheadL.size());
+  CopyIntoRing(mChunk.entering[0], mLookaheadL.data(), ringSize, mLookaheadPos, n);
+  CopyIntoRing(mChunk.entering[1], mLookaheadR.data(), ringSize, mLookaheadPos, n);
+
+  int from = 0; // the first frame not yet detected
   for (;;)
   {
     const int frame = std::min(endL, endR);
     if (frame >= n)
     {
-      ExchangeRing(from, n);
       left.Detect(from, n);
       right.Detect(from, n);
       break;
     }
-    ExchangeRing(from, frame + 1);
     left.Detect(from, frame);
     right.Detect(from, frame);
     if (endL == frame)
@@ -205,6 +220,14 @@ void Quendale::RunGainComputer(int n, const BlockSettings& s)
     if (endR == frame)
       endR = NextSegmentEnd(right, from, n);
   }
+
+  // Each pair leaves mLookaheadLen frames after it entered, every gain of its segment applied.
+  int leaving = mLookaheadPos - mLookaheadLen;
+  if (leaving < 0)
+    leaving += ringSize;
+  CopyFromRing(mLookaheadL.data(), ringSize, leaving, mChunk.out[0], n);
+  CopyFromRing(mLookaheadR.data(), ringSize, leaving, mChunk.out[1], n);
+  mLookaheadPos = mLookaheadPos + n < ringSize ? mLookaheadPos + n : mLookaheadPos + n - ringSize;
 
   mPrevL = left.entering[n - 1];
   mPrevR = right.entering[n - 1];
@@ -224,7 +247,7 @@ int Quendale::NextSegmentEnd(const Segment& seg, int from, int n) const
   // crossing once that count reaches mMinSegLen, and ends when it reaches mLookaheadLen - 2 (the
   // segment then holds mLookaheadLen - 1 samples).
   const int first = std::max(from, seg.start + mMinSegLen);
-  const int byLength = seg.start + mLookaheadLen - 2;
+  const int byLength = std::max(first, seg.start + mLookaheadLen - 2);
   const int last = std::min(byLength, n);
   if (first < last)
   {
@@ -255,10 +278,8 @@ void Quendale::EndSegment(Segment& seg, int frame, const BlockSettings& s)
     *seg.peakHoldCount = mPeakHoldSamples;
   }
 
-  // The ring is exchanged up to this frame: its pair sits in the slot before mLookaheadPos, and the
-  // segment is the n pairs before that.
-  const int slot = (mLookaheadPos == 0 ? mLookaheadLen : mLookaheadPos) - 1;
-  ApplySegmentGain(*seg.ring, slot, n, seg.prevSegGain, g);
+  // The segment is the n pairs that entered before this frame's.
+  ApplySegmentGain(*seg.ring, mLookaheadPos + frame, n, seg.prevSegGain, g);
 
   seg.prevSegGain = g;
   seg.peak = kSegPeakFloor;
@@ -266,36 +287,17 @@ void Quendale::EndSegment(Segment& seg, int frame, const BlockSettings& s)
   *seg.attnMeter = g;
 }
 
-void Quendale::ExchangeRing(int from, int to)
-{
-  // No slot is met twice: a chunk is shorter than the ring.
-  float* outL = mChunk.out[0];
-  float* outR = mChunk.out[1];
-  const float* inL = mChunk.entering[0];
-  const float* inR = mChunk.entering[1];
-  float* ringL = mLookaheadL.data();
-  float* ringR = mLookaheadR.data();
-  while (from < to)
-  {
-    const int span = std::min(to - from, mLookaheadLen - mLookaheadPos);
-    std::copy_n(ringL + mLookaheadPos, span, outL + from);
-    std::copy_n(inL + from, span, ringL + mLookaheadPos);
-    std::copy_n(ringR + mLookaheadPos, span, outR + from);
-    std::copy_n(inR + from, span, ringR + mLookaheadPos);
-    mLookaheadPos = mLookaheadPos + span < mLookaheadLen ? mLookaheadPos + span : 0;
-    from += span;
-  }
-}
-
 void Quendale::ApplySegmentGain(std::vector<float>& ring, int end, int n, float prevSegGain, float g)
 {
   // The segment's n samples lie in the slots before end, oldest (leaving first) to newest, wrapping
   // at the ring's end: at most two runs of slots.
-  const int len = mLookaheadLen;
+  const int len = static_cast<int>(ring.size());
   float* data = ring.data();
   int first = end - n;
   if (first < 0)
     first += len;
+  else if (first >= len)
+    first -= len;
   const int run1 = std::min(n, len - first);
   if (prevSegGain >= g)
   {
@@ -320,12 +322,51 @@ void Quendale::ApplySegmentGain(std::vector<float>& ring, int end, int n, float 
   }
 }
 
-void Quendale::OutputStage(int n, const BlockSettings& s, float faderStep)
+namespace
+{
+// The chain's results as the host's samples: op(i) for every frame.
+template <typename Op>
+void Write(iplug::sample* out, int n, Op op)
+{
+  for (int i = 0; i < n; ++i)
+    out[i] = static_cast<iplug::sample>(op(i));
+}
+} // namespace
+
+void Quendale::OutputStage(int n, const BlockSettings& s, float faderStep, iplug::sample* outL,
+                           iplug::sample* outR)
 {
   float* yL = mChunk.out[0];
   float* yR = mChunk.out[1];
   const float* dryL = mChunk.dry[0];
   const float* dryR = mChunk.dry[1];
+
+  // The fader gain is a running sum, one step per frame. While the fader rests, a step leaves the gain
+  // exactly as it is (bit for bit: with flush-to-zero a gain may be -0, which a step of +0 turns into
+  // +0), and every frame takes the same gain.
+  const float gain = mOutFaderGain;
+  const bool resting = std::bit_cast<uint32_t>(gain + faderStep) == std::bit_cast<uint32_t>(gain);
+  if (resting && s.ditherMode == 0)
+  {
+    // Nothing on the way keeps state: one pass from the look-ahead's output to the host's samples.
+    if (s.bypass)
+    {
+      Write(outL, n, [&](int i) { return dryL[i]; });
+      Write(outR, n, [&](int i) { return dryR[i]; });
+    }
+    else if (s.delta)
+    {
+      Write(outL, n, [&](int i) { return (dryL[i] - yL[i] * s.invGain) * gain; });
+      Write(outR, n, [&](int i) { return (dryR[i] - yR[i] * s.invGain) * gain; });
+    }
+    else
+    {
+      Write(outL, n, [&](int i) { return (yL[i] * s.grCompFactor) * gain; });
+      Write(outR, n, [&](int i) { return (yR[i] * s.grCompFactor) * gain; });
+    }
+    return;
+  }
+
   if (s.delta)
   {
     for (int i = 0; i < n; ++i)
@@ -341,12 +382,8 @@ void Quendale::OutputStage(int n, const BlockSettings& s, float faderStep)
       yR[i] = yR[i] * s.grCompFactor;
   }
 
-  // The fader gain is a running sum, one step per frame. While the fader rests, a step leaves the gain
-  // exactly as it is (bit for bit: with flush-to-zero a gain may be -0, which a step of +0 turns into
-  // +0), and every frame takes the same gain.
-  if (std::bit_cast<uint32_t>(mOutFaderGain + faderStep) == std::bit_cast<uint32_t>(mOutFaderGain))
+  if (resting)
   {
-    const float gain = mOutFaderGain;
     for (int i = 0; i < n; ++i)
       yL[i] = yL[i] * gain;
     for (int i = 0; i < n; ++i)
@@ -354,14 +391,14 @@ void Quendale::OutputStage(int n, const BlockSettings& s, float faderStep)
   }
   else
   {
-    float gain = mOutFaderGain;
+    float running = gain;
     for (int i = 0; i < n; ++i)
     {
-      gain += faderStep;
-      yL[i] = yL[i] * gain;
-      yR[i] = yR[i] * gain;
+      running += faderStep;
+      yL[i] = yL[i] * running;
+      yR[i] = yR[i] * running;
     }
-    mOutFaderGain = gain;
+    mOutFaderGain = running;
   }
 
   if (s.ditherMode != 0)
@@ -375,11 +412,10 @@ void Quendale::OutputStage(int n, const BlockSettings& s, float faderStep)
   }
 
   // Bypass replaces the result; the chain above still ran, so its state moves on as it would.
-  if (s.bypass)
-  {
-    std::copy_n(dryL, n, yL);
-    std::copy_n(dryR, n, yR);
-  }
+  const float* resultL = s.bypass ? dryL : yL;
+  const float* resultR = s.bypass ? dryR : yR;
+  Write(outL, n, [&](int i) { return resultL[i]; });
+  Write(outR, n, [&](int i) { return resultR[i]; });
 }
 
 void Quendale::BlockEnd(int nFrames)

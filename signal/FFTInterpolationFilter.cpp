@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 constexpr double kPi = 3.141592653589793;
@@ -34,16 +38,54 @@ void FFTInterpolationFilter::SetFilterFreq(float freq)
 
 namespace
 {
-// The largest magnitude of n values, passing over those that are not numbers; 0 when there is none.
-float PeakOf(const float* buf, const float* overlap, int n)
+// For each of n inputs, the largest magnitude among the outputs of its factor calls, buf[j] + overlap[j]
+// from j = i factor on, passing over those that are not numbers; 0 when there is none. The order of the
+// comparisons does not change such a largest value.
+void InputPeaks(int factor, const float* buf, const float* overlap, int n, float* peaks)
 {
-  float peak = 0.0f;
-  for (int j = 0; j < n; ++j)
+  for (int i = 0; i < n; ++i)
   {
-    const float level = std::fabs(buf[j] + overlap[j]);
-    peak = level > peak ? level : peak;
+    float peak = 0.0f;
+    for (int j = i * factor; j < (i + 1) * factor; ++j)
+    {
+      const float level = std::fabs(buf[j] + overlap[j]);
+      peak = level > peak ? level : peak;
+    }
+    peaks[i] = peak;
   }
-  return peak;
+}
+
+#if defined(__SSE2__)
+// The same for a factor that is a multiple of 4, four outputs at a time.
+template <int kFactor>
+void InputPeaksSSE(const float* buf, const float* overlap, int n, float* peaks)
+{
+  const __m128 signBit = _mm_set1_ps(-0.0f);
+  for (int i = 0; i < n; ++i)
+  {
+    __m128 peak = _mm_setzero_ps();
+    for (int j = i * kFactor; j < (i + 1) * kFactor; j += 4)
+    {
+      const __m128 level =
+          _mm_andnot_ps(signBit, _mm_add_ps(_mm_loadu_ps(buf + j), _mm_loadu_ps(overlap + j)));
+      peak = _mm_max_ps(level, peak); // level when it is greater, else peak: also when it is not a number
+    }
+    peak = _mm_max_ps(peak, _mm_movehl_ps(peak, peak));
+    peak = _mm_max_ss(peak, _mm_shuffle_ps(peak, peak, 1));
+    peaks[i] = _mm_cvtss_f32(peak);
+  }
+}
+#endif
+
+void FastInputPeaks(int factor, const float* buf, const float* overlap, int n, float* peaks)
+{
+#if defined(__SSE2__)
+  if (factor == 8)
+    return InputPeaksSSE<8>(buf, overlap, n, peaks);
+  if (factor == 4)
+    return InputPeaksSSE<4>(buf, overlap, n, peaks);
+#endif
+  InputPeaks(factor, buf, overlap, n, peaks);
 }
 } // namespace
 
@@ -83,12 +125,8 @@ void FFTInterpolationFilter::PeakLevels2(const float* inL, const float* inR, int
       bufL[f * factor] = inL[i + f];
       bufR[f * factor] = inR[i + f];
     }
-    for (int f = 0; f < frames; ++f)
-    {
-      const int at = p + f * factor;
-      peakL[i + f] = PeakOf(mOutBufL.data() + at, mOverlapL.data() + at, factor);
-      peakR[i + f] = PeakOf(mOutBufR.data() + at, mOverlapR.data() + at, factor);
-    }
+    FastInputPeaks(factor, mOutBufL.data() + p, mOverlapL.data() + p, frames, peakL + i);
+    FastInputPeaks(factor, mOutBufR.data() + p, mOverlapR.data() + p, frames, peakR + i);
     Advance(p + span);
     i += frames;
   }

@@ -21,15 +21,36 @@ void FIRDelayComp2::ClearAudioBuffers()
 
 namespace
 {
-// One span of a channel within the line: what the slots held goes out, the inputs take their place.
-void Exchange(float* slots, const float* in, float* out, int n)
+// n calls on one channel of a line of len slots whose next slot is pos.
+void RunChannel(float* line, int len, int pos, const float* in, float* out, int n)
 {
-  if (in == out)
-    std::swap_ranges(slots, slots + n, out);
-  else
+  if (n >= len && in != out)
   {
-    std::copy_n(slots, n, out);
-    std::copy_n(in, n, slots);
+    // The whole line comes out first, in order, then the block's own inputs, and its last len inputs
+    // stay: whole runs instead of one span per pass round the line.
+    std::copy_n(line + pos, len - pos, out);
+    std::copy_n(line, pos, out + (len - pos));
+    std::copy_n(in, n - len, out + len);
+    const int next = (pos + n) % len;
+    const float* last = in + (n - len);
+    std::copy_n(last, len - next, line + next);
+    std::copy_n(last + (len - next), next, line);
+    return;
+  }
+  // Spans that end at the end of the line or of the block: no slot is met twice within one.
+  for (int done = 0; done < n;)
+  {
+    const int span = std::min(n - done, len - pos);
+    float* slots = line + pos;
+    if (in == out)
+      std::swap_ranges(slots, slots + span, out + done);
+    else
+    {
+      std::copy_n(slots, span, out + done);
+      std::copy_n(in + done, span, slots);
+    }
+    pos = pos + span < len ? pos + span : 0;
+    done += span;
   }
 }
 } // namespace
@@ -37,13 +58,9 @@ void Exchange(float* slots, const float* in, float* out, int n)
 void FIRDelayComp2::ProcessBlock2(const float* inL, const float* inR, float* outL, float* outR,
                                   int n) noexcept
 {
-  // Spans that end at the end of the storage or of the block: no slot is met twice within one.
-  for (int done = 0; done < n;)
-  {
-    const int span = std::min(n - done, mDelayLen - mDelayPos);
-    Exchange(mDelayL.data() + mDelayPos, inL + done, outL + done, span);
-    Exchange(mDelayR.data() + mDelayPos, inR + done, outR + done, span);
-    mDelayPos = mDelayPos + span < mDelayLen ? mDelayPos + span : 0;
-    done += span;
-  }
+  if (n <= 0)
+    return;
+  RunChannel(mDelayL.data(), mDelayLen, mDelayPos, inL, outL, n);
+  RunChannel(mDelayR.data(), mDelayLen, mDelayPos, inR, outR, n);
+  mDelayPos = static_cast<int>((static_cast<long long>(mDelayPos) + n) % mDelayLen);
 }

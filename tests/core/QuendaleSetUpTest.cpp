@@ -48,7 +48,7 @@ TEST(QuendaleSetUp, TierTable)
     EXPECT_EQ(p.SampleRate(), static_cast<float>(t.rate));
     EXPECT_EQ(p.Oversampling(), t.k);
     EXPECT_EQ(p.LookaheadLen(), t.lookahead);
-    EXPECT_EQ(p.LookaheadRingSize(), t.lookahead);
+    EXPECT_GE(p.LookaheadRingSize(), t.lookahead);
     EXPECT_EQ(p.MinSegLen(), t.minSegLen);
     EXPECT_EQ(p.HPFSize(), t.hpfSize);
     EXPECT_EQ(p.HPFilterSize(), t.hpfSize);
