@@ -36,6 +36,7 @@ void FFTConvolutionFilter::SetUpBlocks(int size, float sampleRate)
   mWindowSpan = size / 2;
   mCenter = size / 4;
   mNumBins = size / 2 + 1;
+  mInverseScale = 1.0f / static_cast<float>(size);
   mPos = 0;
 }
 
@@ -74,19 +75,26 @@ void FFTConvolutionFilter::ConvolveBlock(const audiofft::AlignedFloats& inBuf,
                                          audiofft::AlignedFloats& spectrum, audiofft::AlignedFloats& outBuf,
                                          std::vector<float>& overlap) noexcept
 {
-  std::copy_n(outBuf.begin() + mBlockSize, mBlockSize, overlap.begin());
+  // Locals: the stores below could otherwise be taken to change the sizes and the scale.
+  const int blockSize = mBlockSize;
+  const int bins = mNumBins;
+  const float scale = mInverseScale;
+  const float* tail = outBuf.data() + blockSize;
+  float* kept = overlap.data();
+  for (int i = 0; i < blockSize; ++i)
+    kept[i] = tail[i] * scale;
   mFFT.fftInterleaved(inBuf.data(), spectrum.data());
   float* bin = spectrum.data();
   const float* kernelRe = mKernelRe.data();
   const float* kernelIm = mKernelIm.data();
-  for (int k = 0; k < mNumBins; ++k)
+  for (int k = 0; k < bins; ++k)
   {
     const float re = bin[2 * k];
     const float im = bin[2 * k + 1];
     bin[2 * k] = re * kernelRe[k] - im * kernelIm[k];
     bin[2 * k + 1] = re * kernelIm[k] + im * kernelRe[k];
   }
-  mFFT.ifftInterleaved(outBuf.data(), spectrum.data());
+  mFFT.ifftInterleavedUnscaled(outBuf.data(), spectrum.data());
 }
 
 void FFTConvolutionFilter::BlockOutputs(int p, int n, float* outL, float* outR) const noexcept
@@ -95,10 +103,11 @@ void FFTConvolutionFilter::BlockOutputs(int p, int n, float* outL, float* outR) 
   const float* overlapL = mOverlapL.data() + p;
   const float* bufR = mOutBufR.data() + p;
   const float* overlapR = mOverlapR.data() + p;
+  const float scale = mInverseScale;
   for (int i = 0; i < n; ++i)
-    outL[i] = bufL[i] + overlapL[i];
+    outL[i] = bufL[i] * scale + overlapL[i];
   for (int i = 0; i < n; ++i)
-    outR[i] = bufR[i] + overlapR[i];
+    outR[i] = bufR[i] * scale + overlapR[i];
 }
 
 void FFTConvolutionFilter::ProcessBlock2(const float* inL, const float* inR, float* outL, float* outR,

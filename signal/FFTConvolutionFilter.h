@@ -28,7 +28,7 @@ public:
   {
     const int p = mPos % mBlockSize;
     mPos = p;
-    out = mOutBufL[p] + mOverlapL[p];
+    out = mOutBufL[p] * mInverseScale + mOverlapL[p];
     mInBufL[p] = in;
     if (p == mBlockSize - 1)
       ConvolveBlock(mInBufL, mSpectrumL, mOutBufL, mOverlapL);
@@ -41,8 +41,8 @@ public:
   {
     const int p = mPos % mBlockSize;
     mPos = p;
-    outL = mOutBufL[p] + mOverlapL[p];
-    outR = mOutBufR[p] + mOverlapR[p];
+    outL = mOutBufL[p] * mInverseScale + mOverlapL[p];
+    outR = mOutBufR[p] * mInverseScale + mOverlapR[p];
     mInBufL[p] = inL;
     mInBufR[p] = inR;
     if (p == mBlockSize - 1)
@@ -83,12 +83,14 @@ protected:
   void NormaliseTaps();
 
   // The blocks, their spectra and their convolutions live where the transforms run on them directly.
+  // The convolutions are kept as the inverse transform leaves them, N times too large: the 1/N factor
+  // is applied to each value where it is read (the product the transform would have made, made later).
   audiofft::AlignedFloats mInBufL;
   audiofft::AlignedFloats mSpectrumL; // N/2+1 interleaved (re, im) pairs
   audiofft::AlignedFloats mInBufR;
   audiofft::AlignedFloats mSpectrumR;
   audiofft::AlignedFloats mOutBufL;
-  std::vector<float> mOverlapL;
+  std::vector<float> mOverlapL; // scaled
   audiofft::AlignedFloats mOutBufR;
   std::vector<float> mOverlapR;
   std::vector<float> mKernel;
@@ -102,6 +104,7 @@ protected:
   int mWindowSpan = 0;
   int mCenter = 0;
   float mFs = 0.0f;
+  float mInverseScale = 1.0f; // 1/N
   audiofft::AudioFFT mFFT;
 
 private:

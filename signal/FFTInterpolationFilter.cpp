@@ -38,54 +38,90 @@ void FFTInterpolationFilter::SetFilterFreq(float freq)
 
 namespace
 {
-// For each of n inputs, the largest magnitude among the outputs of its factor calls, buf[j] + overlap[j]
-// from j = i factor on, passing over those that are not numbers; 0 when there is none. The order of the
-// comparisons does not change such a largest value.
-void InputPeaks(int factor, const float* buf, const float* overlap, int n, float* peaks)
+// n inputs into a block, each followed by factor - 1 zeros.
+template <int kFactor>
+void Stuff(const float* in, int n, float* buf)
 {
+#if defined(__SSE2__)
+  if constexpr (kFactor % 4 == 0)
+  {
+    for (int i = 0; i < n; ++i)
+    {
+      _mm_storeu_ps(buf + i * kFactor, _mm_set_ss(in[i]));
+      for (int j = 4; j < kFactor; j += 4)
+        _mm_storeu_ps(buf + i * kFactor + j, _mm_setzero_ps());
+    }
+    return;
+  }
+#endif
   for (int i = 0; i < n; ++i)
   {
-    float peak = 0.0f;
-    for (int j = i * factor; j < (i + 1) * factor; ++j)
+    buf[i * kFactor] = in[i];
+    for (int j = 1; j < kFactor; ++j)
+      buf[i * kFactor + j] = 0.0f;
+  }
+}
+
+// For each of n inputs, the largest magnitude among the outputs of its kFactor calls,
+// buf[j] * scale + overlap[j] from j = i kFactor on, passing over those that are not numbers; 0 when
+// there is none. The order of the comparisons does not change such a largest value.
+template <int kFactor>
+void InputPeaks(const float* buf, float scale, const float* overlap, int n, float* peaks)
+{
+  int i = 0;
+#if defined(__SSE2__)
+  if constexpr (kFactor % 4 == 0)
+  {
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+    const __m128 scales = _mm_set1_ps(scale);
+    // The largest magnitude of input i in each of four lanes.
+    auto lanePeaks = [&](int input)
     {
-      const float level = std::fabs(buf[j] + overlap[j]);
+      __m128 peak = _mm_setzero_ps();
+      for (int j = input * kFactor; j < (input + 1) * kFactor; j += 4)
+      {
+        const __m128 out = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(buf + j), scales), _mm_loadu_ps(overlap + j));
+        peak = _mm_max_ps(_mm_andnot_ps(signBit, out), peak); // the level when greater, else peak: also
+                                                              // when the level is not a number
+      }
+      return peak;
+    };
+    for (; i + 4 <= n; i += 4)
+    {
+      // Four inputs at once: their lanes transposed, so that one vector holds each lane of all four.
+      __m128 p0 = lanePeaks(i), p1 = lanePeaks(i + 1), p2 = lanePeaks(i + 2), p3 = lanePeaks(i + 3);
+      _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+      _mm_storeu_ps(peaks + i, _mm_max_ps(_mm_max_ps(p0, p1), _mm_max_ps(p2, p3)));
+    }
+    for (; i < n; ++i)
+    {
+      __m128 peak = lanePeaks(i);
+      peak = _mm_max_ps(peak, _mm_movehl_ps(peak, peak));
+      peak = _mm_max_ss(peak, _mm_shuffle_ps(peak, peak, 1));
+      peaks[i] = _mm_cvtss_f32(peak);
+    }
+    return;
+  }
+#endif
+  for (; i < n; ++i)
+  {
+    float peak = 0.0f;
+    for (int j = i * kFactor; j < (i + 1) * kFactor; ++j)
+    {
+      const float level = std::fabs(buf[j] * scale + overlap[j]);
       peak = level > peak ? level : peak;
     }
     peaks[i] = peak;
   }
 }
 
-#if defined(__SSE2__)
-// The same for a factor that is a multiple of 4, four outputs at a time.
+// The interpolator's work on whole inputs within one block, for a factor known here.
 template <int kFactor>
-void InputPeaksSSE(const float* buf, const float* overlap, int n, float* peaks)
+void StuffAndPeaks(const float* in, int n, float* inBuf, const float* outBuf, float scale,
+                   const float* overlap, float* peaks)
 {
-  const __m128 signBit = _mm_set1_ps(-0.0f);
-  for (int i = 0; i < n; ++i)
-  {
-    __m128 peak = _mm_setzero_ps();
-    for (int j = i * kFactor; j < (i + 1) * kFactor; j += 4)
-    {
-      const __m128 level =
-          _mm_andnot_ps(signBit, _mm_add_ps(_mm_loadu_ps(buf + j), _mm_loadu_ps(overlap + j)));
-      peak = _mm_max_ps(level, peak); // level when it is greater, else peak: also when it is not a number
-    }
-    peak = _mm_max_ps(peak, _mm_movehl_ps(peak, peak));
-    peak = _mm_max_ss(peak, _mm_shuffle_ps(peak, peak, 1));
-    peaks[i] = _mm_cvtss_f32(peak);
-  }
-}
-#endif
-
-void FastInputPeaks(int factor, const float* buf, const float* overlap, int n, float* peaks)
-{
-#if defined(__SSE2__)
-  if (factor == 8)
-    return InputPeaksSSE<8>(buf, overlap, n, peaks);
-  if (factor == 4)
-    return InputPeaksSSE<4>(buf, overlap, n, peaks);
-#endif
-  InputPeaks(factor, buf, overlap, n, peaks);
+  Stuff<kFactor>(in, n, inBuf);
+  InputPeaks<kFactor>(outBuf, scale, overlap, n, peaks);
 }
 } // namespace
 
@@ -96,10 +132,11 @@ void FFTInterpolationFilter::PeakLevels2(const float* inL, const float* inR, int
   while (i < n)
   {
     const int p = BlockPosition();
-    const int frames = p % factor == 0 ? std::min(n - i, (mBlockSize - p) / factor) : 0;
+    const bool known = factor == 8 || factor == 4 || factor == 2;
+    const int frames = known && p % factor == 0 ? std::min(n - i, (mBlockSize - p) / factor) : 0;
     if (frames == 0)
     {
-      // An input whose calls would straddle a block end: fed call by call.
+      // An input whose calls would straddle a block end, or another factor: fed call by call.
       float levelL = 0.0f, levelR = 0.0f;
       float xL = inL[i], xR = inR[i];
       for (int j = 0; j < factor; ++j)
@@ -115,19 +152,21 @@ void FFTInterpolationFilter::PeakLevels2(const float* inL, const float* inR, int
       ++i;
       continue;
     }
-    const int span = frames * factor;
-    float* bufL = mInBufL.data() + p;
-    float* bufR = mInBufR.data() + p;
-    std::fill_n(bufL, span, 0.0f);
-    std::fill_n(bufR, span, 0.0f);
-    for (int f = 0; f < frames; ++f)
+    // Inputs stored first: the peaks may be written over them, and never depend on them.
+    auto run = [&](auto stuffAndPeaks)
     {
-      bufL[f * factor] = inL[i + f];
-      bufR[f * factor] = inR[i + f];
-    }
-    FastInputPeaks(factor, mOutBufL.data() + p, mOverlapL.data() + p, frames, peakL + i);
-    FastInputPeaks(factor, mOutBufR.data() + p, mOverlapR.data() + p, frames, peakR + i);
-    Advance(p + span);
+      stuffAndPeaks(inL + i, frames, mInBufL.data() + p, mOutBufL.data() + p, mInverseScale,
+                    mOverlapL.data() + p, peakL + i);
+      stuffAndPeaks(inR + i, frames, mInBufR.data() + p, mOutBufR.data() + p, mInverseScale,
+                    mOverlapR.data() + p, peakR + i);
+    };
+    if (factor == 8)
+      run(StuffAndPeaks<8>);
+    else if (factor == 4)
+      run(StuffAndPeaks<4>);
+    else
+      run(StuffAndPeaks<2>);
+    Advance(p + frames * factor);
     i += frames;
   }
 }

@@ -19,4 +19,9 @@ void AudioFFT::fftInterleaved(const float* data, float* spectrum) { mImpl->fftIn
 
 void AudioFFT::ifftInterleaved(float* data, float* spectrum) { mImpl->ifftInterleaved(data, spectrum); }
 
+void AudioFFT::ifftInterleavedUnscaled(float* data, float* spectrum)
+{
+  mImpl->ifftInterleavedUnscaled(data, spectrum);
+}
+
 } // namespace audiofft

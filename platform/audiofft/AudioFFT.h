@@ -40,6 +40,9 @@ public:
   // overwrites the spectrum and includes the 1/N factor as ifft does. [audio thread: no allocation]
   void fftInterleaved(const float* data, float* spectrum);
   void ifftInterleaved(float* data, float* spectrum);
+  // ifftInterleaved without the 1/N factor (N times the inverse), for a caller that applies the factor
+  // where it reads the result: data[i] * (1.0f / N) is then what ifftInterleaved gives, bit for bit.
+  void ifftInterleavedUnscaled(float* data, float* spectrum);
 
   // Number of bins of a real transform of size points: size/2 + 1.
   static size_t ComplexSize(size_t size) { return size / 2 + 1; }

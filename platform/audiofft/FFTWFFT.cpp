@@ -1,8 +1,11 @@
 #include "audiofft/FFTWFFT.h"
 
+#include "audiofft/AlignedAllocator.h"
+
 #include <fftw3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -67,6 +70,7 @@ void FFTWFFT::init(size_t size)
   mForward = forward;
   mInverse = inverse;
   mSize = size;
+  mPlansAligned = fftwf_alignment_of(mReal) == 0 && fftwf_alignment_of(mComplex) == 0;
 }
 
 void FFTWFFT::fft(const float* data, float* re, float* im)
@@ -106,10 +110,10 @@ void FFTWFFT::ifft(float* data, const float* re, const float* im)
 
 bool FFTWFFT::Runs(const float* data, const float* spectrum) const
 {
-  auto* d = const_cast<float*>(data);
-  auto* s = const_cast<float*>(spectrum);
-  return d != s && fftwf_alignment_of(d) == fftwf_alignment_of(mReal) &&
-         fftwf_alignment_of(s) == fftwf_alignment_of(mComplex);
+  // Arrays aligned to kAlignment have the alignment FFTW's own allocation gives (FFTW requires at
+  // most that much), which init checks its planning buffers for.
+  const auto aligned = [](const float* p) { return reinterpret_cast<std::uintptr_t>(p) % kAlignment == 0; };
+  return mPlansAligned && data != spectrum && aligned(data) && aligned(spectrum);
 }
 
 void FFTWFFT::fftInterleaved(const float* data, float* spectrum)
@@ -134,6 +138,16 @@ void FFTWFFT::ifftInterleaved(float* data, float* spectrum)
 {
   if (mSize == 0)
     return;
+  ifftInterleavedUnscaled(data, spectrum);
+  const float scale = 1.0f / static_cast<float>(mSize);
+  for (size_t i = 0; i < mSize; ++i)
+    data[i] *= scale;
+}
+
+void FFTWFFT::ifftInterleavedUnscaled(float* data, float* spectrum)
+{
+  if (mSize == 0)
+    return;
   if (Runs(data, spectrum))
     fftwf_execute_dft_c2r(static_cast<fftwf_plan>(mInverse), reinterpret_cast<fftwf_complex*>(spectrum),
                           data);
@@ -143,9 +157,6 @@ void FFTWFFT::ifftInterleaved(float* data, float* spectrum)
     fftwf_execute(static_cast<fftwf_plan>(mInverse));
     std::copy_n(mReal, mSize, data);
   }
-  const float scale = 1.0f / static_cast<float>(mSize);
-  for (size_t i = 0; i < mSize; ++i)
-    data[i] *= scale;
 }
 
 } // namespace audiofft

@@ -23,6 +23,7 @@ public:
   void ifft(float* data, const float* re, const float* im);
   void fftInterleaved(const float* data, float* spectrum);
   void ifftInterleaved(float* data, float* spectrum);
+  void ifftInterleavedUnscaled(float* data, float* spectrum);
 
 private:
   // Destroys plans and frees buffers (any of them may be null). Called with the planner lock held.
@@ -36,6 +37,7 @@ private:
   float* mComplex = nullptr; // mSize/2+1 interleaved (re, im) pairs
   void* mForward = nullptr;  // fftwf_plan, kept opaque so that callers need no FFTW header
   void* mInverse = nullptr;
+  bool mPlansAligned = false; // the plans were made on buffers that FFTW sees as aligned
 };
 
 } // namespace audiofft

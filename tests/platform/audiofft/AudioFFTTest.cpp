@@ -110,10 +110,17 @@ TEST(AudioFFT, InterleavedFormsGiveTheSameBits)
       for (size_t i = 0; i < n; ++i)
         ASSERT_EQ(data[offset + i], x[i]) << "the input is left as it was";
 
+      audiofft::AlignedFloats spectrumCopy(spectrum), unscaled(n + offset);
       fft.ifftInterleaved(back.data() + offset, spectrum.data() + offset);
+      fft.ifftInterleavedUnscaled(unscaled.data() + offset, spectrumCopy.data() + offset);
       fft.ifft(y.data(), re.data(), im.data());
+      const float scale = 1.0f / static_cast<float>(n);
       for (size_t i = 0; i < n; ++i)
+      {
         ASSERT_EQ(std::bit_cast<uint32_t>(back[offset + i]), std::bit_cast<uint32_t>(y[i])) << n << " " << i;
+        ASSERT_EQ(std::bit_cast<uint32_t>(unscaled[offset + i] * scale), std::bit_cast<uint32_t>(y[i]))
+            << n << " " << i;
+      }
     }
 }
 
