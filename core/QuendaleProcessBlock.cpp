@@ -153,8 +153,8 @@ void Quendale::ProcessChunk(const iplug::sample* inL, const iplug::sample* inR, 
 
 // Per frame, the gain computer exchanges the ring, takes each channel's segment step, links the two
 // gains and detects the level. Between two segment ends nothing but the exchange and the detection
-// happens, so those run over whole stretches of frames, and the steps run at the frames where a
-// segment ends.
+// happens: the exchange runs for the whole chunk (the pairs in before any segment end, out after the
+// last), the detection over whole stretches of frames, and the steps at the frames where a segment ends.
 void Quendale::RunGainComputer(int n, const BlockSettings& s)
 {
   Segment left{mChunk.entering[0],

@@ -49,21 +49,29 @@ inline float RaisePeak(float peak, const float* x, int n)
 {
   int j = 0;
 #if defined(__SSE2__)
-  if (n >= 4)
+  if (n >= 8)
   {
     const __m128 signBit = _mm_set1_ps(-0.0f);
-    __m128 acc = _mm_set1_ps(peak);
-    for (; j + 4 <= n; j += 4)
+    // Two accumulators, so that each maximum waits for the one of two steps before.
+    __m128 acc0 = _mm_set1_ps(peak);
+    __m128 acc1 = acc0;
+    for (; j + 8 <= n; j += 8)
     {
-      __m128 v = _mm_loadu_ps(x + j);
+      __m128 v0 = _mm_loadu_ps(x + j);
+      __m128 v1 = _mm_loadu_ps(x + j + 4);
       if constexpr (magnitude)
-        v = _mm_andnot_ps(signBit, v);
-      acc = _mm_max_ps(v, acc); // v when v > acc, else acc: also when v is not a number
+      {
+        v0 = _mm_andnot_ps(signBit, v0);
+        v1 = _mm_andnot_ps(signBit, v1);
+      }
+      acc0 = _mm_max_ps(v0, acc0); // v when v > acc, else acc: also when v is not a number
+      acc1 = _mm_max_ps(v1, acc1);
     }
-    alignas(16) float lanes[4];
-    _mm_store_ps(lanes, acc);
-    for (const float lane : lanes)
-      peak = lane > peak ? lane : peak;
+    // The accumulators hold numbers only: their maximum in any order.
+    __m128 acc = _mm_max_ps(acc0, acc1);
+    acc = _mm_max_ps(acc, _mm_movehl_ps(acc, acc));
+    acc = _mm_max_ss(acc, _mm_shuffle_ps(acc, acc, 1));
+    peak = _mm_cvtss_f32(acc);
   }
 #endif
   for (; j < n; ++j)
