@@ -293,6 +293,21 @@ void Quendale::ApplySegmentGain(std::vector<float>& ring, int end, int n, float 
   // at the ring's end: at most two runs of slots.
   const int len = static_cast<int>(ring.size());
   float* data = ring.data();
+  if (n >= mLookaheadLen)
+  {
+    // Only a look-ahead shorter than a segment (one frame, before the first reset): the per-frame form
+    // counts the segment's positions round the look-ahead, so its factors fall on the pairs still held,
+    // the current one among them. Pair by pair, as it does.
+    const float c = 1.0f / static_cast<float>(n);
+    for (int m = 1; m <= n; ++m)
+    {
+      int slot = end - (n - m + 1) % mLookaheadLen;
+      slot = slot < 0 ? slot + len : (slot >= len ? slot - len : slot);
+      const float mc = static_cast<float>(m) * c;
+      data[slot] *= prevSegGain >= g ? g : (1.0f - mc) * prevSegGain + mc * g;
+    }
+    return;
+  }
   int first = end - n;
   if (first < 0)
     first += len;

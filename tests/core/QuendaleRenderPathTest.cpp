@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -205,6 +206,42 @@ TEST_P(QuendaleRenderPath, MatchesThePerFrameChainBitForBit)
           << "block " << block;
     }
     start += n;
+  }
+}
+
+// A host may render before it initialises the plug-in (or after an initialisation failed): the chain
+// then runs with the blocks as constructed and a look-ahead of one frame, where every frame ends a
+// segment. It renders as the per-frame chain does there too.
+TEST(QuendaleRenderPathBeforeReset, MatchesThePerFrameChainBitForBit)
+{
+  for (const bool isp : {false, true})
+  {
+    std::unique_ptr<Quendale> plug(static_cast<Quendale*>(iplug::MakePlug(iplug::InstanceInfo())));
+    plug->SetParameterFromHost(kISP, isp ? 1.0 : 0.0);
+    plug->SetParameterFromHost(kGain, plug->GetParam(kGain)->ToNormalized(6.0));
+    ReferenceChain reference;
+    reference.AsConstructed();
+    const auto input = Material(44100.0, 1.0, isp ? 5u : 6u);
+    std::mt19937 rng(3);
+    std::vector<float> plugOut, refOut;
+    for (int start = 0; start < static_cast<int>(input.size());)
+    {
+      // Blocks no longer than the platform's first block size, which would reset the plug-in.
+      const int n =
+          std::min(static_cast<int>(input.size()) - start, std::uniform_int_distribution<int>(1, 512)(rng));
+      const ReferenceChain::Settings settings = ReferenceChain::Settings::Of(QuendaleProbe(*plug));
+      plugOut.assign(static_cast<size_t>(n), 0.0f);
+      refOut.assign(static_cast<size_t>(n), 0.0f);
+      const float* in[2] = {input.data() + start, input.data() + start};
+      float* out[2] = {plugOut.data(), plugOut.data()};
+      plug->RenderAudio(in, out, 1, n);
+      reference.Render(in[0], in[0], refOut.data(), refOut.data(), n, settings);
+      for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(SameOrBothNaN(plugOut[static_cast<size_t>(i)], refOut[static_cast<size_t>(i)]))
+            << "ISP " << isp << ", frame " << start + i << ": " << plugOut[static_cast<size_t>(i)]
+            << " instead of " << refOut[static_cast<size_t>(i)];
+      start += n;
+    }
   }
 }
 

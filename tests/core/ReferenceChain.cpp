@@ -73,6 +73,20 @@ void ReferenceChain::Reset(float fs, const Settings& s)
   mMaxCaptureL = mMaxCaptureR = 1.0f;
 }
 
+void ReferenceChain::AsConstructed()
+{
+  mLookaheadLen = 1;
+  mLookaheadL.assign(1, 0.0f);
+  mLookaheadR.assign(1, 0.0f);
+  mLookaheadPos = 0;
+  mMinSegLen = 0;
+  mOversampling = 4;
+  mISPGain = 1.0f;
+  mPeakHoldSamples = 48000;
+  mLatency = 0;
+  mPrevL = mPrevR = 1.0f;
+}
+
 int ReferenceChain::ComputeLatency(bool hpfIn) const
 {
   return mInterpFilter.GetLatency() / mOversampling + mLookaheadLen + (hpfIn ? mHPFilter.GetLatency() : 0);

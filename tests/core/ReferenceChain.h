@@ -51,6 +51,8 @@ public:
 
   // The plug-in's reset at a sample rate, with the filter settings of s.
   void Reset(float sampleRate, const Settings& s);
+  // The plug-in as constructed, before any reset: a look-ahead of one frame, the blocks as made.
+  void AsConstructed();
 
   // One render call of n frames, as the host wrapper hands it to the plug-in: the 32-bit host samples
   // widened to 64 bits, the callback, the results narrowed again. Mono when inR == inL and
