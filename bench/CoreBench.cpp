@@ -59,9 +59,10 @@ std::vector<float> Material(double sampleRate, int channel, int frames)
   return x;
 }
 
-// Frames per second through the host wrapper's render call, in 512-frame stereo blocks of loud
-// material, as a host drives the plug-in: arg 0 the mode (0 the defaults "HPF in" + "Sample Peak",
-// 1 "HPF Out" + "Sample Peak", 2 "HPF Out" + "ISP", 3 "HPF in" + "ISP"), arg 1 the sample rate.
+// Frames per second (and the factor of real time they give) through the host wrapper's render call, in
+// 512-frame stereo blocks of loud material, as a host drives the plug-in: arg 0 the mode (0 the defaults "HPF
+// in" + "Sample Peak", 1 "HPF Out" + "Sample Peak", 2 "HPF Out" + "ISP", 3 "HPF in" + "ISP"), arg 1 the
+// sample rate.
 void Render(benchmark::State& state)
 {
   constexpr int kBlock = 512;
@@ -72,8 +73,8 @@ void Render(benchmark::State& state)
   const bool isp = mode >= 2;
   instance.Set(kHPFIn, hpfIn ? 1.0 : 0.0);
   instance.Set(kISP, isp ? 1.0 : 0.0);
-  const int frames = kBlock * static_cast<int>(rate / kBlock); // about a second, whole blocks
-  const std::vector<float> in[2] = {Material(rate, 0, frames), Material(rate, 1, frames)};
+  const int length = kBlock * static_cast<int>(rate / kBlock); // about a second, whole blocks
+  const std::vector<float> in[2] = {Material(rate, 0, length), Material(rate, 1, length)};
   std::vector<float> out[2] = {std::vector<float>(kBlock), std::vector<float>(kBlock)};
   float* outPtrs[2] = {out[0].data(), out[1].data()};
   int pos = 0;
@@ -83,9 +84,11 @@ void Render(benchmark::State& state)
     instance.plug->RenderAudio(inPtrs, outPtrs, 2, kBlock);
     benchmark::DoNotOptimize(out[0].data());
     benchmark::DoNotOptimize(out[1].data());
-    pos = pos + kBlock < frames ? pos + kBlock : 0;
+    pos = pos + kBlock < length ? pos + kBlock : 0;
   }
-  state.SetItemsProcessed(state.iterations() * kBlock);
+  const auto rendered = static_cast<double>(state.iterations() * kBlock);
+  state.counters["frames/s"] = benchmark::Counter(rendered, benchmark::Counter::kIsRate);
+  state.counters["x_real_time"] = benchmark::Counter(rendered / rate, benchmark::Counter::kIsRate);
   const char* names[] = {"HPF in, Sample Peak", "HPF Out, Sample Peak", "HPF Out, ISP", "HPF in, ISP"};
   state.SetLabel(names[mode]);
 }
