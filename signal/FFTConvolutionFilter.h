@@ -82,6 +82,28 @@ protected:
   // Scales taps 0..N/2 so that they sum to 1 (unit gain at DC); the sum runs in index order.
   void NormaliseTaps();
 
+  // The block forms' steps. The position within the block at which the next sample goes: mPos taken
+  // modulo the block length.
+  int BlockPosition() noexcept
+  {
+    mPos %= mBlockSize;
+    return mPos;
+  }
+
+  // The outputs at block positions p .. p+n-1 (within one block): what those calls give out.
+  void BlockOutputs(int p, int n, float* outL, float* outR) const noexcept;
+
+  // Ends a span of calls that reached position p: convolves when the block is full.
+  void Advance(int p) noexcept
+  {
+    mPos = p;
+    if (p == mBlockSize)
+    {
+      ConvolveBlock(mInBufL, mSpectrumL, mOutBufL, mOverlapL);
+      ConvolveBlock(mInBufR, mSpectrumR, mOutBufR, mOverlapR);
+    }
+  }
+
   // The blocks, their spectra and their convolutions live where the transforms run on them directly.
   // The convolutions are kept as the inverse transform leaves them, N times too large: the 1/N factor
   // is applied to each value where it is read (the product the transform would have made, made later).
@@ -90,7 +112,7 @@ protected:
   audiofft::AlignedFloats mInBufR;
   audiofft::AlignedFloats mSpectrumR;
   audiofft::AlignedFloats mOutBufL;
-  std::vector<float> mOverlapL; // scaled
+  std::vector<float> mOverlapL; // kept with the 1/N factor applied
   audiofft::AlignedFloats mOutBufR;
   std::vector<float> mOverlapR;
   std::vector<float> mKernel;
@@ -116,26 +138,4 @@ private:
   // overlap, then convolves the block just filled with the kernel.
   void ConvolveBlock(const audiofft::AlignedFloats& inBuf, audiofft::AlignedFloats& spectrum,
                      audiofft::AlignedFloats& outBuf, std::vector<float>& overlap) noexcept;
-
-protected:
-  // The position within the block at which the next sample goes: mPos taken modulo the block length.
-  int BlockPosition() noexcept
-  {
-    mPos %= mBlockSize;
-    return mPos;
-  }
-
-  // The outputs at block positions p .. p+n-1 (within one block): what those calls give out.
-  void BlockOutputs(int p, int n, float* outL, float* outR) const noexcept;
-
-  // Ends a span of calls that reached position p: convolves when the block is full.
-  void Advance(int p) noexcept
-  {
-    mPos = p;
-    if (p == mBlockSize)
-    {
-      ConvolveBlock(mInBufL, mSpectrumL, mOutBufL, mOverlapL);
-      ConvolveBlock(mInBufR, mSpectrumR, mOutBufR, mOverlapR);
-    }
-  }
 };
