@@ -39,13 +39,16 @@ struct Quendale::BlockSettings
 
 // One channel of the gain computer while a chunk runs: its state in locals, its signal in the chunk.
 // The running segment began with the sample that entered at frame start - 1 (relative to the chunk),
-// so at frame j it has counted j - start frames before the current one.
+// so at frame j it has counted j - start frames before the current one. Its level is detected up to
+// frame detected: the levels of the frames from there on are taken in where they are needed, at the
+// segment's end or the chunk's.
 struct Quendale::Segment
 {
   const float* entering;
   const float* level; // the detected levels ("ISP"), or null for the entering samples' magnitudes
   float before;       // the sample that entered before frame 0
   int start;
+  int detected;
   float peak;
   float limGain;
   float prevSegGain;
@@ -54,13 +57,14 @@ struct Quendale::Segment
   Relaxed<float>* peakHold;
   int* peakHoldCount;
 
-  // The running segment's level raised by frames [from, to).
-  void Detect(int from, int to)
+  // The running segment's level raised by the frames up to frame to.
+  void Detect(int to)
   {
     if (level)
-      peak = sample_scan::RaisePeak<false>(peak, level + from, to - from);
+      peak = sample_scan::RaisePeak<false>(peak, level + detected, to - detected);
     else
-      peak = sample_scan::RaisePeak<true>(peak, entering + from, to - from);
+      peak = sample_scan::RaisePeak<true>(peak, entering + detected, to - detected);
+    detected = to;
   }
 };
 
@@ -161,6 +165,7 @@ void Quendale::RunGainComputer(int n, const BlockSettings& s)
                s.isp ? mChunk.level[0] : nullptr,
                mPrevL,
                -mSegLenL,
+               0,
                mSegPeakL,
                mLimGainL,
                mPrevSegGainL,
@@ -172,6 +177,7 @@ void Quendale::RunGainComputer(int n, const BlockSettings& s)
                 s.isp ? mChunk.level[1] : nullptr,
                 mPrevR,
                 -mSegLenR,
+                0,
                 mSegPeakR,
                 mLimGainR,
                 mPrevSegGainR,
@@ -193,33 +199,24 @@ void Quendale::RunGainComputer(int n, const BlockSettings& s)
   CopyIntoRing(mChunk.entering[0], mLookaheadL.data(), ringSize, mLookaheadPos, n);
   CopyIntoRing(mChunk.entering[1], mLookaheadR.data(), ringSize, mLookaheadPos, n);
 
-  int from = 0; // the first frame not yet detected
   for (;;)
   {
     const int frame = std::min(endL, endR);
     if (frame >= n)
-    {
-      left.Detect(from, n);
-      right.Detect(from, n);
       break;
-    }
-    left.Detect(from, frame);
-    right.Detect(from, frame);
     if (endL == frame)
       EndSegment(left, frame, s);
     if (endR == frame)
       EndSegment(right, frame, s);
     if (s.link)
       left.limGain = right.limGain = (left.limGain + right.limGain) * 0.5f;
-    // This frame's level belongs to the segment that now runs.
-    left.Detect(frame, frame + 1);
-    right.Detect(frame, frame + 1);
-    from = frame + 1;
     if (endL == frame)
-      endL = NextSegmentEnd(left, from, n);
+      endL = NextSegmentEnd(left, frame + 1, n);
     if (endR == frame)
-      endR = NextSegmentEnd(right, from, n);
+      endR = NextSegmentEnd(right, frame + 1, n);
   }
+  left.Detect(n);
+  right.Detect(n);
 
   // Each pair leaves mLookaheadLen frames after it entered, every gain of its segment applied.
   int leaving = mLookaheadPos - mLookaheadLen;
@@ -261,6 +258,7 @@ int Quendale::NextSegmentEnd(const Segment& seg, int from, int n) const
 void Quendale::EndSegment(Segment& seg, int frame, const BlockSettings& s)
 {
   const int n = frame - seg.start + 1;
+  seg.Detect(frame);
   float target = s.ceilingLin / seg.peak;
   if (s.releaseCap < target)
     target = s.releaseCap;
@@ -281,6 +279,7 @@ void Quendale::EndSegment(Segment& seg, int frame, const BlockSettings& s)
   // The segment is the n pairs that entered before this frame's.
   ApplySegmentGain(*seg.ring, mLookaheadPos + frame, n, seg.prevSegGain, g);
 
+  // This frame's level belongs to the segment that now begins.
   seg.prevSegGain = g;
   seg.peak = kSegPeakFloor;
   seg.start = frame + 1;
