@@ -129,7 +129,11 @@ void Quendale::ProcessChunk(const iplug::sample* inL, const iplug::sample* inR, 
   for (int i = 0; i < n; ++i)
     curR[i] = static_cast<float>(inR[i]);
 
-  mDryDelay->ProcessBlock2(curL, curR, mChunk.dry[0], mChunk.dry[1], n);
+  // The dry signal is heard only in "Bypass" and "Delta"; the line keeps it either way.
+  if (s.bypass || s.delta)
+    mDryDelay->ProcessBlock2(curL, curR, mChunk.dry[0], mChunk.dry[1], n);
+  else
+    mDryDelay->StoreBlock2(curL, curR, n);
   if (s.hpfIn)
     mHPFilter->ProcessBlock2(curL, curR, curL, curR, n);
   for (int i = 0; i < n; ++i)

@@ -1,6 +1,7 @@
 #include "signal/FIRDelayComp2.h"
 
 #include <algorithm>
+#include <utility>
 
 void FIRDelayComp2::SetUpDelay(int n)
 {
@@ -63,4 +64,20 @@ void FIRDelayComp2::ProcessBlock2(const float* inL, const float* inR, float* out
   RunChannel(mDelayL.data(), mDelayLen, mDelayPos, inL, outL, n);
   RunChannel(mDelayR.data(), mDelayLen, mDelayPos, inR, outR, n);
   mDelayPos = static_cast<int>((static_cast<long long>(mDelayPos) + n) % mDelayLen);
+}
+
+void FIRDelayComp2::StoreBlock2(const float* inL, const float* inR, int n) noexcept
+{
+  // Only the last mDelayLen pairs stay: each goes to the slot n calls would have put it in.
+  const int kept = std::min(n, mDelayLen);
+  const int first = static_cast<int>((static_cast<long long>(mDelayPos) + n - kept) % mDelayLen);
+  const int run = std::min(kept, mDelayLen - first);
+  for (auto [in, line] : {std::pair{inL, mDelayL.data()}, std::pair{inR, mDelayR.data()}})
+  {
+    const float* last = in + (n - kept);
+    std::copy_n(last, run, line + first);
+    std::copy_n(last + run, kept - run, line);
+  }
+  if (n > 0)
+    mDelayPos = static_cast<int>((static_cast<long long>(mDelayPos) + n) % mDelayLen);
 }

@@ -37,6 +37,10 @@ public:
   // not overlap them otherwise.
   void ProcessBlock2(const float* inL, const float* inR, float* outL, float* outR, int n) noexcept;
 
+  // n pairs into the line, for an owner that does not need the pairs they replace: the line is left
+  // as n calls of Process2 leave it.
+  void StoreBlock2(const float* inL, const float* inR, int n) noexcept;
+
 private:
   static constexpr int kStartLength = 10;
 

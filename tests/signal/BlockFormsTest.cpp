@@ -57,9 +57,14 @@ TEST(BlockForms, DelayLine)
       const auto l = Loud(static_cast<size_t>(total), 1), r = Loud(static_cast<size_t>(total), 2);
       std::vector<float> outL(l), outR(r);
       int at = 0;
+      int blocks = 0;
       for (const int n : Blocks(total, 3 * length + 7, static_cast<uint32_t>(length)))
       {
-        if (inPlace)
+        // Every third block only stored: the line must be left as the calls leave it.
+        const bool store = ++blocks % 3 == 0;
+        if (store)
+          block.StoreBlock2(l.data() + at, r.data() + at, n);
+        else if (inPlace)
           block.ProcessBlock2(outL.data() + at, outR.data() + at, outL.data() + at, outR.data() + at, n);
         else
           block.ProcessBlock2(l.data() + at, r.data() + at, outL.data() + at, outR.data() + at, n);
@@ -67,6 +72,8 @@ TEST(BlockForms, DelayLine)
         {
           float sl = 0.0f, sr = 0.0f;
           single.Process2(l[static_cast<size_t>(i)], r[static_cast<size_t>(i)], sl, sr);
+          if (store)
+            continue;
           EXPECT_SAME_BITS(outL[static_cast<size_t>(i)], sl, "length " << length << ", frame " << i);
           EXPECT_SAME_BITS(outR[static_cast<size_t>(i)], sr, "length " << length << ", frame " << i);
         }
