@@ -24,13 +24,16 @@ TEST(QuendaleConcurrency, AudioHostAndUserInterfaceThreads)
   PlugRig rig(44100.0);
   Quendale& plug = rig.Plug();
   std::atomic<bool> done{false};
+  std::atomic<int> ticks{0};
 
   std::thread audio([&] {
     const Channels input = {Noise(512, 1.5f, 1), Noise(512, 1.5f, 2)};
     Channels output(2, std::vector<float>(512));
     const float* in[2] = {input[0].data(), input[1].data()};
     float* out[2] = {output[0].data(), output[1].data()};
-    for (int block = 0; block < 1000; ++block)
+    // At least 1000 blocks, and on until the user-interface thread has ticked a while beside them:
+    // the blocks take only a few milliseconds, less than a loaded machine may take to start a thread.
+    for (int block = 0; block < 1000 || (ticks < 100 && block < 10'000'000); ++block)
       rig.RenderRaw(in, out, block % 7 == 3 ? 1 : 2, block % 11 == 5 ? 0 : 512);
     done = true;
   });
@@ -51,7 +54,6 @@ TEST(QuendaleConcurrency, AudioHostAndUserInterfaceThreads)
     }
   });
 
-  int ticks = 0;
   float lowest = 1.0f;
   std::thread ui([&] {
     const auto p = rig.Probe();
