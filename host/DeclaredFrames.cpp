@@ -1,8 +1,7 @@
 #include "host/DeclaredFrames.h"
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <unistd.h>
 
 namespace
 {
@@ -11,8 +10,6 @@ namespace
 constexpr int kMaxChunks = 1000;
 // Sizes streaming writers leave in a header they cannot go back to.
 constexpr std::uint64_t kOpenLength = 0xFFFFFFFFu;
-
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 std::uint64_t Little(const unsigned char* bytes, int count)
 {
@@ -30,10 +27,9 @@ std::uint64_t Big(const unsigned char* bytes, int count)
   return value;
 }
 
-bool ReadAt(std::FILE* file, std::uint64_t offset, unsigned char* bytes, std::size_t count)
+bool ReadAt(int file, std::uint64_t offset, unsigned char* bytes, std::size_t count)
 {
-  return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0 &&
-         std::fread(bytes, 1, count, file) == count;
+  return pread(file, bytes, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
 }
 
 bool Is(const unsigned char* bytes, const char* text) { return std::memcmp(bytes, text, 4) == 0; }
@@ -44,7 +40,7 @@ std::int64_t Frames(std::uint64_t bytes, int bytesPerFrame)
 }
 
 // RIFF WAVE, and RF64 / BW64 whose data size stands in their ds64 chunk.
-std::int64_t WaveFrames(std::FILE* file, int bytesPerFrame)
+std::int64_t WaveFrames(int file, int bytesPerFrame)
 {
   std::uint64_t offset = 12;
   std::uint64_t longDataSize = 0;
@@ -67,7 +63,7 @@ std::int64_t WaveFrames(std::FILE* file, int bytesPerFrame)
 
 // Wave64: chunks named by 16-byte identifiers whose first 4 bytes read as the RIFF names, sizes of 8
 // bytes counting the 24 bytes of the chunk header, aligned to 8 bytes.
-std::int64_t Wave64Frames(std::FILE* file, int bytesPerFrame)
+std::int64_t Wave64Frames(int file, int bytesPerFrame)
 {
   std::uint64_t offset = 40;
   unsigned char chunk[24];
@@ -84,7 +80,7 @@ std::int64_t Wave64Frames(std::FILE* file, int bytesPerFrame)
 }
 
 // AIFF and AIFF-C declare the frames themselves, in the COMM chunk.
-std::int64_t AiffFrames(std::FILE* file)
+std::int64_t AiffFrames(int file)
 {
   std::uint64_t offset = 12;
   unsigned char chunk[8];
@@ -106,20 +102,19 @@ std::int64_t AiffFrames(std::FILE* file)
 
 } // namespace
 
-std::int64_t DeclaredFrames(const std::string& path, int bytesPerFrame)
+std::int64_t DeclaredFrames(int file, int bytesPerFrame)
 {
   if (bytesPerFrame <= 0)
     return -1;
-  const File file(std::fopen(path.c_str(), "rb"), std::fclose);
   unsigned char head[28];
-  if (!file || !ReadAt(file.get(), 0, head, sizeof(head)))
+  if (!ReadAt(file, 0, head, sizeof(head)))
     return -1;
   if ((Is(head, "RIFF") || Is(head, "RF64") || Is(head, "BW64")) && Is(head + 8, "WAVE"))
-    return WaveFrames(file.get(), bytesPerFrame);
+    return WaveFrames(file, bytesPerFrame);
   if (Is(head, "riff") && Is(head + 4, "\x2e\x91\xcf\x11") && Is(head + 24, "wave"))
-    return Wave64Frames(file.get(), bytesPerFrame);
+    return Wave64Frames(file, bytesPerFrame);
   if (Is(head, "FORM") && (Is(head + 8, "AIFF") || Is(head + 8, "AIFC")))
-    return AiffFrames(file.get());
+    return AiffFrames(file);
   if (Is(head, ".snd"))
   {
     const std::uint64_t size = Big(head + 8, 4);

@@ -52,6 +52,14 @@ int RunEditor(const CommandLine& commandLine, std::string& error)
   const bool hasInput = !commandLine.Input().empty();
   if (hasInput && !OpenInput(commandLine.Input(), reader, error))
     return kFailure;
+  // The picture is PNG data: a name that asks for another type would mislead whoever opens it.
+  const std::string extension = FileExtension(commandLine.Screenshot());
+  if (!extension.empty() && extension != "png")
+  {
+    error = "cannot write " + commandLine.Screenshot() + ": the picture is a PNG file, not ." + extension +
+            " (name it .png)";
+    return kFailure;
+  }
   PendingFile picture;
   if (!picture.Prepare(commandLine.Screenshot(), error) ||
       !PendingFile::CheckApart(hasInput ? std::vector<std::string>{commandLine.Input()}
@@ -72,6 +80,7 @@ int RunEditor(const CommandLine& commandLine, std::string& error)
     if (!context.Build(*effect.mComponent, instance.Effect(), CommandLine::kDefaultBlock, error) ||
         !FileProcessor(instance, context).Run(reader, nullptr, summary, error))
       return kFailure;
+    ReportNonFiniteInput(commandLine.Input(), summary.mNonFiniteIn);
   }
 
   PluginView view;
@@ -123,6 +132,7 @@ int RunRealtime(const CommandLine& commandLine, std::string& error)
     error = inPath + " holds no audio to play";
     return kFailure;
   }
+  ReportNonFiniteInput(inPath, sound.NonFinite());
 
   // The output is checked before anything plays.
   const bool hasOutput = !commandLine.Output().empty();
@@ -151,7 +161,6 @@ int RunRealtime(const CommandLine& commandLine, std::string& error)
   RealtimePlayer player(context, sound, reader.SampleRate(), hasOutput ? &writer : nullptr);
   if (!view.Create(effect.mModule, effect.mEffectID, instance, error))
     return kFailure;
-  const InterruptGuard interruptGuard;
   player.Start();
   if (!view.OpenWindow(error))
     return kFailure;
@@ -163,6 +172,9 @@ int RunRealtime(const CommandLine& commandLine, std::string& error)
     Tick(view, instance);
     std::this_thread::sleep_for(kWakeInterval);
   }
+  // A signal (Ctrl-C, a closed terminal) ends playing as closing the window does: what was played is
+  // kept. One that arrives while the output is put in place still stops that.
+  InterruptGuard::Acknowledge();
   view.Close();
   player.Stop();
   instance.EchoRequests();

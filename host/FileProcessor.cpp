@@ -36,7 +36,6 @@ void FileProcessor::Settle()
 bool FileProcessor::Run(SoundFileReader& reader, SoundFileWriter* writer, ProcessSummary& summary,
                         std::string& error)
 {
-  const InterruptGuard interruptGuard;
   Settle();
 
   const int block = mContext.MaxFrames();
@@ -55,7 +54,7 @@ bool FileProcessor::Run(SoundFileReader& reader, SoundFileWriter* writer, Proces
   {
     if (InterruptGuard::Interrupted())
     {
-      error = "interrupted";
+      error = InterruptGuard::Describe();
       return false;
     }
 
@@ -72,7 +71,12 @@ bool FileProcessor::Run(SoundFileReader& reader, SoundFileWriter* writer, Proces
     {
       float* in = mContext.Inputs()[c];
       for (int f = 0; f < got; ++f)
-        summary.mPeakIn = std::max(summary.mPeakIn, std::fabs(static_cast<double>(in[f])));
+      {
+        if (std::isfinite(in[f]))
+          summary.mPeakIn = std::max(summary.mPeakIn, std::fabs(static_cast<double>(in[f])));
+        else
+          ++summary.mNonFiniteIn;
+      }
       std::fill(in + got, in + block, 0.0f);
     }
 
@@ -96,7 +100,6 @@ bool FileProcessor::Run(SoundFileReader& reader, SoundFileWriter* writer, Proces
 
   progress.Finish();
   summary.mFrames = written;
-  summary.mPeakOut = writer ? writer->Peak() : 0.0;
   summary.mSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return true;
 }

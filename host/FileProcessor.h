@@ -13,8 +13,8 @@ struct ProcessSummary
 {
   std::int64_t mFrames = 0;  // frames read, and written
   int mLatency = 0;          // samples, as the plug-in reported them
-  double mPeakIn = 0.0;      // largest sample magnitude read
-  double mPeakOut = 0.0;     // largest sample magnitude written (0 when nothing is written)
+  double mPeakIn = 0.0;      // largest finite sample magnitude read
+  std::int64_t mNonFiniteIn = 0; // samples read that were not finite (NaN or infinite)
   double mSeconds = 0.0;     // wall-clock time of the run
   double mDspSeconds = 0.0;  // CPU time of this thread inside the render calls of the file's blocks
 };
@@ -23,7 +23,8 @@ struct ProcessSummary
 // reported latency as a host's delay compensation does: the first latency frames of output are
 // dropped and latency frames of silence follow the input, so the output lines up with the input
 // sample for sample and has its length. Without a writer the output is discarded (the run only leaves
-// the instance in the state the file brought it to). An interrupt (Ctrl-C) ends the run with an error.
+// the instance in the state the file brought it to). A caught signal (InterruptGuard) ends the run with
+// an error.
 class FileProcessor
 {
 public:

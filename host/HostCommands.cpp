@@ -193,7 +193,8 @@ int RunParams(const CommandLine& commandLine, std::string& error)
 namespace
 {
 
-void PrintSummary(const std::string& inPath, const std::string& outPath, const SoundFileReader& reader, int outFormat,
+void PrintSummary(const std::string& inPath, const std::string& outPath, const SoundFileReader& reader,
+                  const SoundFileWriter& writer, int outFormat, bool grownToRF64,
                   const ProcessSummary& summary)
 {
   const double rate = static_cast<double>(reader.SampleRate());
@@ -202,9 +203,21 @@ void PrintSummary(const std::string& inPath, const std::string& outPath, const S
   std::printf("rate:     %d Hz\n", reader.SampleRate());
   std::printf("channels: %d\n", reader.Channels());
   std::printf("format:   %s\n", SampleFormat(outFormat).Name().c_str());
+  if (grownToRF64)
+    std::printf("type:     RF64 (the audio passes the 4 GiB a plain WAV file holds)\n");
   std::printf("latency:  %d samples (%.2f ms), compensated\n", summary.mLatency, 1000.0 * summary.mLatency / rate);
   std::printf("peak in:  %s\n", DbText(summary.mPeakIn).c_str());
-  std::printf("peak out: %s\n", DbText(summary.mPeakOut).c_str());
+  // The peak of what the file holds; samples that are not finite have none and are said apart.
+  const long long nonFinite = writer.NonFinite();
+  if (nonFinite == 0)
+    std::printf("peak out: %s\n", DbText(writer.Peak()).c_str());
+  else if (writer.StoresExactly() && !SampleFormat(outFormat).IsInteger())
+    std::printf("peak out: not finite: %lld %s NaN or infinite; the finite ones peak at %s\n", nonFinite,
+                nonFinite == 1 ? "sample is" : "samples are", DbText(writer.Peak()).c_str());
+  else
+    std::printf("peak out: %s (%lld %s NaN or infinite, which the format cannot store)\n",
+                DbText(writer.Peak()).c_str(), nonFinite,
+                nonFinite == 1 ? "sample rendered was" : "samples rendered were");
   if (summary.mSeconds > 0.0)
     std::printf("speed:    %.1fx real time\n", static_cast<double>(summary.mFrames) / rate / summary.mSeconds);
   if (summary.mDspSeconds > 0.0)
@@ -258,6 +271,10 @@ int RunProcess(const CommandLine& commandLine, std::string& error)
       error += " (--format chooses another sample format)";
     return kFailure;
   }
+  const int namedFormat = outFormat;
+  if (!SoundFileWriter::FitLength(outPath, reader.SampleRate(), reader.Channels(), reader.Frames(), outFormat,
+                                  error))
+    return kFailure;
 
   std::vector<unsigned char> state;
   // A state is small; a file much larger is not one.
@@ -287,9 +304,22 @@ int RunProcess(const CommandLine& commandLine, std::string& error)
 
   ProcessSummary summary;
   FileProcessor processor(instance, context);
-  if (!processor.Run(reader, &writer, summary, error) || !writer.Commit(error) ||
-      (stateFile && !stateFile->Commit(error)))
+  if (!processor.Run(reader, &writer, summary, error))
     return kFailure;
-  PrintSummary(inPath, outPath, reader, outFormat, summary);
+  if (summary.mFrames == 0)
+  {
+    error = inPath + " holds no audio to process";
+    return kFailure;
+  }
+  // Every output is finished and checked before the first one replaces anything.
+  std::vector<PendingFile*> finished = {writer.File()};
+  if (stateFile)
+    finished.push_back(stateFile.get());
+  if (!writer.Finish(error) || (stateFile && !stateFile->Finish(error)) ||
+      !PendingFile::PutInPlace(finished, error))
+    return kFailure;
+  ReportNonFiniteInput(inPath, summary.mNonFiniteIn);
+  PrintSummary(inPath, outPath, reader, writer, outFormat, outFormat != namedFormat && reader.Frames() > 0,
+               summary);
   return 0;
 }

@@ -7,6 +7,8 @@
 #include "host/PluginModule.h"
 #include "host/SoundFileReader.h"
 
+#include <cstdio>
+
 bool OpenInput(const std::string& path, SoundFileReader& reader, std::string& error)
 {
   if (!reader.Open(path, error))
@@ -57,4 +59,15 @@ bool ApplySettings(const CommandLine& commandLine, PluginInstance& instance, std
     if (!instance.SetParameter(name, value, error))
       return false;
   return true;
+}
+
+void ReportNonFiniteInput(const std::string& path, std::int64_t count)
+{
+  if (count <= 0)
+    return;
+  std::fprintf(
+      stderr,
+      "quendale-host: %s holds %lld %s not finite (NaN or infinite); the plug-in took %s as silence\n",
+      path.c_str(), static_cast<long long>(count), count == 1 ? "sample that is" : "samples that are",
+      count == 1 ? "it" : "them");
 }

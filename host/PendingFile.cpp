@@ -1,5 +1,10 @@
 #include "host/PendingFile.h"
 
+#include "host/InterruptGuard.h"
+
+#include <acl/libacl.h>
+#include <sys/acl.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +20,10 @@ namespace
 constexpr int kMaxLinks = 40;
 // Temporary names tried beside one target before giving up.
 constexpr int kMaxTemporaryNames = 100;
+// A temporary name is this prefix and kRandomLetters letters and digits: short, so that a target
+// whose name is as long as a name may be still has room beside it, and hidden.
+constexpr char kTemporaryPrefix[] = ".partial-";
+constexpr int kRandomLetters = 8;
 
 // The folder part of a path with its final slash, "" for a bare name.
 std::string FolderOf(const std::string& path)
@@ -30,6 +39,24 @@ std::string NameOf(const std::string& path)
 }
 
 std::string Reason(int code) { return std::strerror(code); }
+
+std::string RandomLetters()
+{
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char bytes[kRandomLetters] = {};
+  if (getentropy(bytes, sizeof(bytes)) != 0)
+  {
+    // Unpredictable names only keep others from guessing them; O_EXCL keeps the file ours anyway.
+    static unsigned counter = 0;
+    const unsigned seed = static_cast<unsigned>(getpid()) * 2654435761u + ++counter;
+    for (int i = 0; i < kRandomLetters; ++i)
+      bytes[i] = static_cast<unsigned char>(seed >> (i * 4));
+  }
+  std::string letters;
+  for (const unsigned char byte : bytes)
+    letters += kLetters[byte % (sizeof(kLetters) - 1)];
+  return letters;
+}
 
 } // namespace
 
@@ -50,7 +77,7 @@ void PendingFile::CloseDescriptor()
 
 bool PendingFile::Fail(const std::string& reason, std::string& error) const
 {
-  error = "cannot write " + mPath + ": " + reason;
+  error = Error(reason);
   return false;
 }
 
@@ -114,12 +141,26 @@ bool PendingFile::Resolve(Target& target, std::string& error) const
   // The temporary file is made in the target's folder and renamed there.
   if (faccessat(AT_FDCWD, realFolder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
     return Fail("cannot create files in " + realFolder + ": " + Reason(errno), error);
+  // In a folder with the sticky bit (/tmp) only a file's owner, the folder's owner and root may
+  // replace it, whatever its permissions say.
+  struct stat folderStatus = {};
+  const uid_t user = geteuid();
+  if (target.mExists && stat(realFolder.c_str(), &folderStatus) == 0 &&
+      (folderStatus.st_mode & S_ISVTX) != 0 && user != 0 && target.mOwner != user &&
+      folderStatus.st_uid != user)
+    return Fail("it belongs to another user, and in " + realFolder +
+                    " (a folder with the sticky bit) only its owner may replace it",
+                error);
   return true;
 }
 
 bool PendingFile::Prepare(const std::string& path, std::string& error)
 {
   mPath = path;
+  // Elsewhere "-" often stands for the standard output, which this program does not write to: a
+  // file of that name would only surprise.
+  if (path == "-")
+    return Fail("name a file (the program does not write to the standard output)", error);
   return Resolve(mTarget, error);
 }
 
@@ -149,15 +190,15 @@ bool PendingFile::CheckApart(const std::vector<std::string>& inputs,
 
 bool PendingFile::Create(std::string& error)
 {
-  const std::string stem = FolderOf(mTarget.mPath) + "." + NameOf(mTarget.mPath) + ".partial-" +
-                           std::to_string(static_cast<long>(getpid()));
+  const std::string folder = FolderOf(mTarget.mPath);
   // Always a new file, never one found under the name (left by a killed run, or put there by
-  // someone else). A new target gets the usual permissions (umask applied), a replaced one its own.
+  // someone else). A new target gets the usual permissions (umask or the folder's default access
+  // list applied), a replaced one its own.
   const mode_t mode = mTarget.mExists ? S_IRUSR | S_IWUSR : 0666;
   for (int attempt = 0; attempt < kMaxTemporaryNames && mDescriptor < 0; ++attempt)
   {
-    const std::string name = attempt == 0 ? stem : stem + "-" + std::to_string(attempt);
-    mDescriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    const std::string name = folder + kTemporaryPrefix + RandomLetters();
+    mDescriptor = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (mDescriptor >= 0)
       mTemporary = name;
     else if (errno != EEXIST)
@@ -165,19 +206,32 @@ bool PendingFile::Create(std::string& error)
   }
   if (mDescriptor < 0)
     return Fail(Reason(EEXIST), error);
+  return KeepAccess(error);
+}
 
-  if (mTarget.mExists)
+bool PendingFile::KeepAccess(std::string& error) const
+{
+  if (!mTarget.mExists)
+    return true;
+  // Root replacing another user's file leaves it theirs.
+  if ((mTarget.mOwner != geteuid() || mTarget.mGroup != getegid()) &&
+      fchown(mDescriptor, mTarget.mOwner, mTarget.mGroup) != 0)
   {
-    // Root replacing another user's file leaves it theirs.
-    if ((mTarget.mOwner != geteuid() || mTarget.mGroup != getegid()) &&
-        fchown(mDescriptor, mTarget.mOwner, mTarget.mGroup) != 0)
-    {
-      // An ordinary user cannot give a file away: the replacement is theirs, as any file they make.
-    }
-    if (fchmod(mDescriptor, mTarget.mMode & 0777) != 0)
-      return Fail(Reason(errno), error);
+    // An ordinary user cannot give a file away: the replacement is theirs, as any file they make.
   }
-  return true;
+  if (fchmod(mDescriptor, mTarget.mMode & 0777) != 0)
+    return Fail(Reason(errno), error);
+
+  // The access list grants what the permissions alone cannot (user:nobody:rw); its mask stands in
+  // the group permissions, so without it the group would gain what the list's entries had.
+  acl_t acl = acl_get_file(mTarget.mPath.c_str(), ACL_TYPE_ACCESS);
+  if (!acl)
+    return errno == ENOTSUP || errno == ENOSYS ? true
+                                               : Fail("cannot read its access list: " + Reason(errno), error);
+  const bool kept = acl_equiv_mode(acl, nullptr) != 1 || acl_set_fd(mDescriptor, acl) == 0;
+  const int code = errno;
+  acl_free(acl);
+  return kept ? true : Fail("cannot keep its access list: " + Reason(code), error);
 }
 
 bool PendingFile::WriteAll(const void* data, std::size_t bytes, std::string& error)
@@ -196,38 +250,65 @@ bool PendingFile::WriteAll(const void* data, std::size_t bytes, std::string& err
   return true;
 }
 
-bool PendingFile::Commit(std::string& error)
+bool PendingFile::Finish(std::string& error)
 {
   if (mDescriptor < 0)
     return Fail("the file was not made", error);
   // On the disk before it replaces anything, so that a crash cannot leave an empty file in the
   // target's place.
-  const bool synced = fsync(mDescriptor) == 0;
+  int synced = -1;
+  do
+    synced = fsync(mDescriptor);
+  while (synced != 0 && errno == EINTR);
   const int syncError = errno;
   const bool closed = close(mDescriptor) == 0;
   const int closeError = errno;
   mDescriptor = -1;
-  if (!synced || !closed)
-    return Fail(Reason(synced ? closeError : syncError), error);
-
-  // The target may have been replaced (by a link, a device, ...) while the file was written.
-  Target now;
-  if (!Resolve(now, error))
-    return false;
-  if (now.mPath != mTarget.mPath)
-    return Fail("it changed while it was being written (a link now leads elsewhere)", error);
-  int renamed = -1;
-  if (!now.mExists)
-  {
-    // Nothing is there: nothing that appears meanwhile is replaced either.
-    renamed = renameat2(AT_FDCWD, mTemporary.c_str(), AT_FDCWD, now.mPath.c_str(), RENAME_NOREPLACE);
-    if (renamed != 0 && (errno == EINVAL || errno == ENOSYS))
-      renamed = std::rename(mTemporary.c_str(), now.mPath.c_str());
-  }
-  else
-    renamed = std::rename(mTemporary.c_str(), now.mPath.c_str());
-  if (renamed != 0)
-    return Fail(Reason(errno), error);
-  mCommitted = true;
+  if (synced != 0 || !closed)
+    return Fail(Reason(synced != 0 ? syncError : closeError), error);
+  mFinished = true;
   return true;
 }
+
+bool PendingFile::PutInPlace(const std::vector<PendingFile*>& files, std::string& error)
+{
+  // A run that was asked to stop leaves the targets as they were.
+  if (InterruptGuard::Interrupted())
+  {
+    error = InterruptGuard::Describe();
+    return false;
+  }
+  // Every target may have been replaced (by a link, a folder, ...) while the files were written.
+  std::vector<Target> now(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i)
+  {
+    const PendingFile& file = *files[i];
+    if (!file.mFinished)
+      return file.Fail("the file was not finished", error);
+    if (!file.Resolve(now[i], error))
+      return false;
+    if (now[i].mPath != file.mTarget.mPath)
+      return file.Fail("it changed while it was being written (a link now leads elsewhere)", error);
+  }
+  for (std::size_t i = 0; i < files.size(); ++i)
+  {
+    PendingFile& file = *files[i];
+    int renamed = -1;
+    if (!now[i].mExists)
+    {
+      // Nothing is there: nothing that appears meanwhile is replaced either.
+      renamed =
+          renameat2(AT_FDCWD, file.mTemporary.c_str(), AT_FDCWD, now[i].mPath.c_str(), RENAME_NOREPLACE);
+      if (renamed != 0 && (errno == EINVAL || errno == ENOSYS))
+        renamed = std::rename(file.mTemporary.c_str(), now[i].mPath.c_str());
+    }
+    else
+      renamed = std::rename(file.mTemporary.c_str(), now[i].mPath.c_str());
+    if (renamed != 0)
+      return file.Fail(Reason(errno), error);
+    file.mCommitted = true;
+  }
+  return true;
+}
+
+bool PendingFile::Commit(std::string& error) { return Finish(error) && PutInPlace({this}, error); }

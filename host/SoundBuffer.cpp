@@ -2,6 +2,8 @@
 
 #include "host/SoundFileReader.h"
 
+#include <cmath>
+
 bool SoundBuffer::Load(SoundFileReader& reader, std::string& error)
 {
   constexpr int kChunk = 65536;
@@ -21,4 +23,13 @@ bool SoundBuffer::Load(SoundFileReader& reader, std::string& error)
     if (got < kChunk)
       return true;
   }
+}
+
+std::int64_t SoundBuffer::NonFinite() const
+{
+  std::int64_t count = 0;
+  for (const std::vector<float>& channel : mChannels)
+    for (const float sample : channel)
+      count += std::isfinite(sample) ? 0 : 1;
+  return count;
 }

@@ -20,6 +20,8 @@ public:
     return mChannels.empty() ? 0 : static_cast<std::int64_t>(mChannels[0].size());
   }
   const float* Channel(int c) const { return mChannels[static_cast<std::size_t>(c)].data(); }
+  // Samples that are not finite (NaN or infinite).
+  std::int64_t NonFinite() const;
 
 private:
   std::vector<std::vector<float>> mChannels;

@@ -5,9 +5,16 @@
 #include <sndfile.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+// The data size a streaming writer leaves in a header it cannot go back to.
+constexpr std::uint64_t kOpenLength = 0xFFFFFFFFu;
+} // namespace
 
 SoundFileReader::~SoundFileReader()
 {
@@ -17,24 +24,20 @@ SoundFileReader::~SoundFileReader()
 
 bool SoundFileReader::Open(const std::string& path, std::string& error)
 {
-  // Tell a missing or unreadable file apart from one that is not a sound file.
-  struct stat status = {};
-  if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
-  {
-    error = "cannot read " + path + ": " + std::strerror(EISDIR);
-    return false;
-  }
-  if (std::FILE* probe = std::fopen(path.c_str(), "rb"))
-    std::fclose(probe);
-  else
-  {
-    error = "cannot read " + path + ": " + std::strerror(errno);
-    return false;
-  }
-
   mPath = path;
+  // Opened once: a pipe or a FIFO gives its bytes only once.
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat status = {};
+  if (descriptor < 0 || fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode))
+  {
+    // Tell a missing or unreadable file apart from one that is not a sound file.
+    error = "cannot read " + path + ": " + std::strerror(descriptor < 0 ? errno : EISDIR);
+    if (descriptor >= 0)
+      close(descriptor);
+    return false;
+  }
   SF_INFO info{};
-  mFile = sf_open(path.c_str(), SFM_READ, &info);
+  mFile = sf_open_fd(descriptor, SFM_READ, &info, SF_TRUE);
   if (!mFile)
   {
     error = "cannot read " + path + " as a sound file: " + sf_strerror(nullptr);
@@ -46,7 +49,18 @@ bool SoundFileReader::Open(const std::string& path, std::string& error)
   mFormat = info.format;
   mSamples = SampleFormat(info.format);
 
-  const std::int64_t declared = DeclaredFrames(path, mSamples.Bytes() * mChannels);
+  const int bytesPerFrame = mSamples.Bytes() * mChannels;
+  if (!info.seekable)
+  {
+    // A stream's header was written before its length was known: streaming writers leave it open
+    // (0 or all ones, which libsndfile takes for a length), and libsndfile gives a stream of a
+    // container without a length the largest count. Such a stream is read to its end.
+    mLengthKnown =
+        mFrames > 0 && mFrames != SF_COUNT_MAX && bytesPerFrame > 0 &&
+        mFrames < static_cast<std::int64_t>(kOpenLength / static_cast<std::uint64_t>(bytesPerFrame));
+    return true;
+  }
+  const std::int64_t declared = DeclaredFrames(descriptor, bytesPerFrame);
   if (declared > mFrames)
   {
     error = CutShort(declared, mFrames);
@@ -92,7 +106,8 @@ int SoundFileReader::Read(float* const* channels, int nFrames, std::string& erro
   }
   mPosition += read;
   // The frame count of an MPEG stream may be an estimate, and some streams announce none.
-  const bool exactCount = (mFormat & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG && mFrames != SF_COUNT_MAX;
+  const bool exactCount =
+      mLengthKnown && (mFormat & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG && mFrames != SF_COUNT_MAX;
   if (read < nFrames && exactCount && mPosition < mFrames)
   {
     error = CutShort(mFrames, mPosition);

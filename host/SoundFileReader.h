@@ -18,13 +18,15 @@ public:
   SoundFileReader(const SoundFileReader&) = delete;
   SoundFileReader& operator=(const SoundFileReader&) = delete;
 
-  // Opens the file; on failure the error names the file and the reason.
+  // Opens the file (a regular file, or a stream such as a pipe); on failure the error names the file
+  // and the reason.
   bool Open(const std::string& path, std::string& error);
 
   int Channels() const { return mChannels; }
   int SampleRate() const { return mSampleRate; }
-  // Frames the file holds (a file cut short is refused by Open, or by Read at its end).
-  std::int64_t Frames() const { return mFrames; }
+  // Frames the file holds (a file cut short is refused by Open, or by Read at its end); -1 when a
+  // stream (a pipe) leaves its length open, to be found by reading it to its end.
+  std::int64_t Frames() const { return mLengthKnown ? mFrames : -1; }
   // The libsndfile format code (container and sample format).
   int Format() const { return mFormat; }
   const SampleFormat& Samples() const { return mSamples; }
@@ -43,6 +45,7 @@ private:
   int mChannels = 0;
   int mSampleRate = 0;
   std::int64_t mFrames = 0;
+  bool mLengthKnown = true;
   std::int64_t mPosition = 0; // frames read so far
   int mFormat = 0;
   SampleFormat mSamples{0};

@@ -15,9 +15,9 @@ struct Spelling
 
 constexpr Spelling kSpellings[] = {{"aif", "aiff"}, {"aifc", "aiff"}, {"ogg", "oga"}, {"mp3", "m1a"}};
 
-// The extension of the file name in lower case; "" when there is none (a leading dot marks a hidden
-// file, not an extension).
-std::string Extension(const std::string& path)
+} // namespace
+
+std::string FileExtension(const std::string& path)
 {
   const std::size_t slash = path.rfind('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -30,11 +30,9 @@ std::string Extension(const std::string& path)
   return extension;
 }
 
-} // namespace
-
 int ContainerFromName(const std::string& path)
 {
-  std::string extension = Extension(path);
+  std::string extension = FileExtension(path);
   if (extension.empty())
     return 0;
   for (const Spelling& spelling : kSpellings)
@@ -71,7 +69,7 @@ bool OutputFormat(const std::string& path, int inputFormat, int subtype, int& fo
   int container = ContainerFromName(path);
   if (container < 0)
   {
-    error = "cannot write " + path + ": no sound file type has the extension ." + Extension(path) +
+    error = "cannot write " + path + ": no sound file type has the extension ." + FileExtension(path) +
             " (.wav, .aiff, .flac, ...)";
     return false;
   }

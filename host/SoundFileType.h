@@ -5,6 +5,10 @@
 // The container of a sound file the program writes (a libsndfile major format), chosen by the
 // file's name.
 
+// The extension of a file's name in lower case; "" when there is none (a leading dot marks a hidden
+// file, not an extension).
+std::string FileExtension(const std::string& path);
+
 // The container a file name asks for by its extension, compared without case: the extensions
 // libsndfile gives its formats ("wav", "aiff", "flac", "caf", ...) and the usual other spellings
 // ("aif", "ogg", "mp3"). 0 when the name has no extension, -1 when no format has it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/DescriptorIO.h"
 #include "host/PendingFile.h"
 #include "host/SampleFormat.h"
 
@@ -11,7 +12,8 @@
 struct sf_private_tag;
 
 // Writes a sound file (libsndfile) block by block from per-channel float buffers. The file is
-// written under a temporary name and appears under its own name only on Commit, complete.
+// written under a temporary name; Finish checks it whole (every write and seek that reached it, its
+// size, and its header read back: frames, channels and rate) before it may be put in place.
 class SoundFileWriter
 {
 public:
@@ -25,26 +27,53 @@ public:
   // the rate and channels; if not, error names the file (path) and what does not fit.
   static bool CheckFormat(const std::string& path, int sampleRate, int channels, int format,
                           std::string& error);
+  // Whether a file of the format can hold frames of audio (negative: a length not known before it is
+  // written), its sizes being of 32 bits in most containers. A ".wav" file too large for them becomes
+  // RF64, WAV's 64-bit form (format changes); WAV of a length not known beforehand is written as RF64
+  // that stays plain WAV when it fits. For other such containers error names the types that can
+  // hold the audio.
+  static bool FitLength(const std::string& path, int sampleRate, int channels, std::int64_t frames,
+                        int& format, std::string& error);
 
   // Starts writing the prepared file, which the writer keeps. Integer samples are rounded to the
   // nearest step of the format.
   bool Open(std::unique_ptr<PendingFile> file, int sampleRate, int channels, int format, std::string& error);
 
   bool Write(const float* const* channels, int nFrames, std::string& error);
-  // Closes the file and puts it in place.
+  // Closes the sound file, checks it whole and flushes it to the disk; the file is then ready to be
+  // put in place (PendingFile::PutInPlace with File()).
+  bool Finish(std::string& error);
+  // Finish, and the file put in place alone.
   bool Commit(std::string& error);
+  PendingFile* File() { return mPending.get(); }
 
-  // Largest magnitude written so far, as stored in the file (after rounding).
+  // After Finish: the largest magnitude in the file, not counting values that are not finite. For
+  // formats that store every sample exactly (integer PCM, float) it is taken as the samples are
+  // stored; for the others (companded, ADPCM, lossy) it is read back from the finished file.
   double Peak() const { return mPeak; }
+  // Samples given to Write that were not finite (NaN or infinite). Float formats store them as they
+  // are; integer formats store NaN as 0 and infinities as full scale.
+  std::int64_t NonFinite() const { return mNonFinite; }
+  // Whether the format stores samples exactly as given (within its steps).
+  bool StoresExactly() const;
 
 private:
   void Close();
+  // Reads the finished file back through the descriptor: its header must give the frames, channels
+  // and rate written; for formats that do not store samples exactly, its peak is measured.
+  bool Verify(std::string& error);
 
   std::unique_ptr<PendingFile> mPending;
+  std::unique_ptr<DescriptorIO> mIO;
   sf_private_tag* mFile = nullptr;
+  int mFormat = 0;
+  int mSampleRate = 0;
   int mChannels = 0;
   SampleFormat mSamples{0};
+  bool mLimited = false; // the container's sizes are of 32 bits
+  std::int64_t mFrames = 0;
   std::vector<std::int32_t> mIntFrames;
   std::vector<float> mFloatFrames;
   double mPeak = 0.0;
+  std::int64_t mNonFinite = 0;
 };

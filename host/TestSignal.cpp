@@ -4,7 +4,9 @@
 //
 // usage: quendale-testsignal OUT [--rate HZ] [--channels N] [--seconds S] [--format pcm16|pcm24|float]
 
+#include "host/InterruptGuard.h"
 #include "host/SampleFormat.h"
+#include "host/SoundFileType.h"
 #include "host/SoundFileWriter.h"
 
 #include <sndfile.h>
@@ -24,10 +26,18 @@ namespace
 
 constexpr double kPi = 3.14159265358979323846;
 
-bool ReadNumber(const std::string& text, double minimum, double maximum, double& value)
+// The whole text as a number (a whole one for an int) within [minimum, maximum].
+template <typename Number>
+bool ReadNumber(const std::string& text, Number minimum, Number maximum, Number& value)
 {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size() && value >= minimum && value <= maximum;
+}
+
+int Fail(const std::string& error)
+{
+  std::fprintf(stderr, "quendale-testsignal: %s\n", error.c_str());
+  return InterruptGuard::Interrupted() ? InterruptGuard::ExitCode() : 1;
 }
 
 // A deterministic noise source (xorshift), values in [-1, 1).
@@ -71,7 +81,8 @@ int main(int argc, char** argv)
     return 2;
   }
   const std::string path = argv[1];
-  double rate = 44100.0, channels = 2.0, seconds = 4.0;
+  int sampleRate = 44100, nChannels = 2;
+  double seconds = 4.0;
   std::string format = "pcm16";
   for (int i = 2; i < argc; i += 2)
   {
@@ -84,9 +95,9 @@ int main(int argc, char** argv)
     const std::string value = argv[i + 1];
     bool ok = true;
     if (name == "--rate")
-      ok = ReadNumber(value, 1000.0, 768000.0, rate);
+      ok = ReadNumber(value, 1000, 768000, sampleRate);
     else if (name == "--channels")
-      ok = ReadNumber(value, 1.0, 8.0, channels);
+      ok = ReadNumber(value, 1, 8, nChannels);
     else if (name == "--seconds")
       ok = ReadNumber(value, 0.0, 3600.0, seconds);
     else if (name == "--format")
@@ -103,19 +114,21 @@ int main(int argc, char** argv)
     }
   }
 
-  const int nChannels = static_cast<int>(channels);
-  const int sampleRate = static_cast<int>(rate);
+  // A signal ends the program with its unfinished file removed.
+  const InterruptGuard interruptGuard;
+  const double rate = sampleRate;
   const auto frames = static_cast<std::int64_t>(seconds * rate);
   SoundFileWriter writer;
   std::string error;
   auto file = std::make_unique<PendingFile>();
+  // The file's type follows its name, as the host program's outputs do; WAV without an extension.
+  int fileFormat = 0;
   if (!file->Prepare(path, error) ||
-      !writer.Open(std::move(file), sampleRate, nChannels,
-                   SF_FORMAT_WAV | SampleFormat::SubtypeFromName(format), error))
-  {
-    std::fprintf(stderr, "quendale-testsignal: %s\n", error.c_str());
-    return 1;
-  }
+      !OutputFormat(path, SF_FORMAT_WAV, SampleFormat::SubtypeFromName(format), fileFormat, error) ||
+      !SoundFileWriter::CheckFormat(path, sampleRate, nChannels, fileFormat, error) ||
+      !SoundFileWriter::FitLength(path, sampleRate, nChannels, frames, fileFormat, error) ||
+      !writer.Open(std::move(file), sampleRate, nChannels, fileFormat, error))
+    return Fail(error);
 
   // Scaled so that the loudest sample reaches full scale.
   constexpr int kBlock = 4096;
@@ -137,16 +150,12 @@ int main(int argc, char** argv)
     for (int f = 0; f < n; ++f)
       for (int c = 0; c < nChannels; ++c)
         block[static_cast<std::size_t>(c)][static_cast<std::size_t>(f)] = scale * Sample(start + f, c, rate, replay);
+    if (InterruptGuard::Interrupted())
+      return Fail(InterruptGuard::Describe());
     if (!writer.Write(pointers.data(), n, error))
-    {
-      std::fprintf(stderr, "quendale-testsignal: %s\n", error.c_str());
-      return 1;
-    }
+      return Fail(error);
   }
   if (!writer.Commit(error))
-  {
-    std::fprintf(stderr, "quendale-testsignal: %s\n", error.c_str());
-    return 1;
-  }
+    return Fail(error);
   return 0;
 }

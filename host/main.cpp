@@ -4,8 +4,11 @@
 
 #include "host/CommandLine.h"
 #include "host/HostCommands.h"
+#include "host/InterruptGuard.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -24,6 +27,8 @@ int main(int argc, char** argv)
 {
   try
   {
+    // For the whole run: a signal ends it with its unfinished files removed, never half-way.
+    const InterruptGuard interruptGuard;
     CommandLine commandLine;
     std::string error;
     if (!commandLine.Parse(argc, argv, error))
@@ -43,7 +48,10 @@ int main(int argc, char** argv)
     else
       result = RunProcess(commandLine, error);
     if (result != 0)
-      return Fail(error, result);
+      return Fail(error, InterruptGuard::Interrupted() ? InterruptGuard::ExitCode() : result);
+    // A summary that could not be written is a failure to say so, as for any output.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+      return Fail(std::string("cannot write to the standard output: ") + std::strerror(errno), 1);
     return 0;
   }
   catch (const std::exception& exception)

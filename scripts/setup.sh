@@ -6,7 +6,7 @@ packages=(
   g++ clang cmake make pkg-config
   libgtest-dev libbenchmark-dev
   libfftw3-dev
-  libsndfile1-dev
+  libsndfile1-dev libacl1-dev
   libcairo2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev libstb-dev
   xvfb xauth
   nodejs

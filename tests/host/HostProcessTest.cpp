@@ -239,44 +239,4 @@ TEST(HostProcess, StateSavedAndLoadedBack)
   ExpectSameSamples(dir / "in.wav", dir / "bypassed.wav");
 }
 
-TEST(HostProcess, InterruptedRunLeavesNoOutput)
-{
-  const ScratchDir dir;
-  WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 1, SF_FORMAT_PCM_16, 44100 * 20);
-  const std::string program = QUENDALE_HOST_PROGRAM;
-  const std::string in = dir / "in.wav";
-  const std::string out = dir / "out.wav";
-  const ScratchDir capture;
-  const std::string errPath = capture / "stderr";
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0)
-  {
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(err, STDERR_FILENO);
-    // Tiny blocks make the run long enough to be interrupted while it writes.
-    execl(program.c_str(), program.c_str(), "process", in.c_str(), out.c_str(), "--block", "1",
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  // Wait until the output is being written, then interrupt.
-  bool writing = false;
-  for (int i = 0; i < 2000 && !writing; ++i)
-  {
-    for (const std::string& name : dir.Files())
-      writing = writing || name.find(".partial-") != std::string::npos;
-    if (!writing)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  kill(pid, SIGINT);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(writing);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  const std::vector<unsigned char> err = ReadBytes(errPath);
-  EXPECT_EQ(std::string(err.begin(), err.end()), "quendale-host: interrupted\n");
-  EXPECT_EQ(dir.Files(), std::vector<std::string>{"in.wav"});
-}
-
 } // namespace

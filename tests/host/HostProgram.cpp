@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -20,6 +23,31 @@ extern char** environ;
 
 namespace
 {
+// What a directory holds, entry by entry, with the folders in it (not those links lead to): kind
+// and permissions, owner, and the contents of a file (its size and hash) or the target of a link. Two
+// snapshots differ when any file was touched.
+void DescribeEntries(const std::filesystem::path& dir, const std::filesystem::path& base,
+                     std::map<std::string, std::string>& entries)
+{
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+  {
+    struct stat status = {};
+    lstat(entry.path().c_str(), &status);
+    std::string description = std::to_string(status.st_mode) + " " + std::to_string(status.st_uid);
+    if (S_ISLNK(status.st_mode))
+      description += " -> " + std::filesystem::read_symlink(entry.path()).string();
+    else if (S_ISREG(status.st_mode))
+    {
+      const std::vector<unsigned char> bytes = ReadBytes(entry.path());
+      description += " " + std::to_string(bytes.size()) + " bytes, hash " +
+                     std::to_string(std::hash<std::string>()(std::string(bytes.begin(), bytes.end())));
+    }
+    else if (S_ISDIR(status.st_mode))
+      DescribeEntries(entry.path(), base, entries);
+    entries[entry.path().lexically_relative(base).string()] = description;
+  }
+}
+
 std::string ReadText(const std::string& path)
 {
   std::ifstream file(path, std::ios::binary);
@@ -27,7 +55,8 @@ std::string ReadText(const std::string& path)
 }
 } // namespace
 
-ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& arguments)
+ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
+                       long long fileSizeLimit)
 {
   const std::string outPath = mCapture / "stdout";
   const std::string errPath = mCapture / "stderr";
@@ -42,8 +71,37 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
     argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
+  // Dispositions set to ignore pass to the program; every other one starts at its default.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigfillset(&defaults);
+  if (fileSizeLimit >= 0)
+    sigdelset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  // The limit and the ignored SIGXFSZ are this process's for the moment the program starts: it
+  // inherits both, and nothing else is written meanwhile.
+  struct rlimit previousLimit = {};
+  getrlimit(RLIMIT_FSIZE, &previousLimit);
+  struct sigaction previousAction = {};
+  if (fileSizeLimit >= 0)
+  {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previousAction);
+    const struct rlimit limit = {static_cast<rlim_t>(fileSizeLimit), previousLimit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  if (fileSizeLimit >= 0)
+  {
+    setrlimit(RLIMIT_FSIZE, &previousLimit);
+    sigaction(SIGXFSZ, &previousAction, nullptr);
+  }
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0)
   {
@@ -103,6 +161,12 @@ RunResult ProgramRun::Wait(double timeoutSeconds)
   return mResult;
 }
 
+void ProgramRun::Signal(int signal)
+{
+  if (!mEnded && mPid > 0)
+    kill(mPid, signal);
+}
+
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& arguments)
 {
   ProgramRun run(program, arguments);
@@ -110,6 +174,24 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 }
 
 RunResult RunHost(const std::vector<std::string>& arguments) { return RunProgram(QUENDALE_HOST_PROGRAM, arguments); }
+
+RunResult RunHostWithFileSizeLimit(const std::vector<std::string>& arguments, long long fileSizeLimit)
+{
+  ProgramRun run(QUENDALE_HOST_PROGRAM, arguments, fileSizeLimit);
+  return run.Wait();
+}
+
+bool WaitForTemporaryFile(const ScratchDir& dir, ProgramRun& run)
+{
+  for (int i = 0; i < 2000 && run.Running(); ++i)
+  {
+    for (const std::string& name : dir.Files())
+      if (name.rfind(".partial-", 0) == 0)
+        return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
 
 ScratchDir::ScratchDir()
 {
@@ -175,4 +257,11 @@ std::vector<unsigned char> ReadBytes(const std::string& path)
 {
   std::ifstream file(path, std::ios::binary);
   return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::map<std::string, std::string> Snapshot(const std::string& dir)
+{
+  std::map<std::string, std::string> entries;
+  DescribeEntries(dir, dir, entries);
+  return entries;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 
 // The built quendale-host with arguments.
 RunResult RunHost(const std::vector<std::string>& arguments);
+// The same, on a disk that fills fileSizeLimit bytes into any file.
+RunResult RunHostWithFileSizeLimit(const std::vector<std::string>& arguments, long long fileSizeLimit);
 
 // A fresh directory for one test's files, removed with everything in it on destruction.
 class ScratchDir
@@ -37,12 +40,15 @@ private:
   std::string mPath;
 };
 
-// A program running beside the test, its output collected in files until it ends. A program still
-// running when the object goes is killed.
+// A program running beside the test, its output collected in files until it ends. It starts with
+// every signal at its default action, as from a shell, whatever the test process ignores; with a
+// file-size limit (bytes) its writes beyond that size fail, as on a disk that fills there (SIGXFSZ
+// ignored, so the write reports the failure). A program still running when the object goes is killed.
 class ProgramRun
 {
 public:
-  ProgramRun(const std::string& program, const std::vector<std::string>& arguments);
+  ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
+             long long fileSizeLimit = -1);
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
@@ -52,6 +58,8 @@ public:
   // Waits for the end, at most timeoutSeconds (then the program is killed, and the result says so
   // by its signal); negative: no limit.
   RunResult Wait(double timeoutSeconds = -1.0);
+  // Sends the program a signal.
+  void Signal(int signal);
 
 private:
   void Collect(int status);
@@ -61,6 +69,10 @@ private:
   bool mEnded = false;
   RunResult mResult;
 };
+
+// Waits (a few seconds at most) until a file the program is writing appears in the folder under
+// its temporary name; false when the program ended or none appeared.
+bool WaitForTemporaryFile(const ScratchDir& dir, ProgramRun& run);
 
 // Arguments with "@x" standing for the file x in the directory.
 std::vector<std::string> InDir(const ScratchDir& dir, const std::vector<std::string>& arguments);
@@ -76,3 +88,8 @@ std::string WithoutFontNotice(const std::string& err);
 // Writes and reads raw bytes.
 void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 std::vector<unsigned char> ReadBytes(const std::string& path);
+
+// What a directory holds, entry by entry, with the folders in it (not those links lead to): kind
+// and permissions, owner, and the contents of a file (its size and hash) or the target of a link. Two
+// snapshots differ when any file was touched.
+std::map<std::string, std::string> Snapshot(const std::string& dir);

@@ -23,37 +23,6 @@ namespace
 
 namespace fs = std::filesystem;
 
-// What a directory holds, entry by entry, with the folders in it (not those links lead to): kind
-// and permissions, owner, and the contents of a file (its size and hash) or the target of a link. Two
-// snapshots differ when any file was touched.
-void Describe(const fs::path& dir, const fs::path& base, std::map<std::string, std::string>& entries)
-{
-  for (const auto& entry : fs::directory_iterator(dir))
-  {
-    struct stat status = {};
-    lstat(entry.path().c_str(), &status);
-    std::string description = std::to_string(status.st_mode) + " " + std::to_string(status.st_uid);
-    if (S_ISLNK(status.st_mode))
-      description += " -> " + fs::read_symlink(entry.path()).string();
-    else if (S_ISREG(status.st_mode))
-    {
-      const std::vector<unsigned char> bytes = ReadBytes(entry.path());
-      description += " " + std::to_string(bytes.size()) + " bytes, hash " +
-                     std::to_string(std::hash<std::string>()(std::string(bytes.begin(), bytes.end())));
-    }
-    else if (S_ISDIR(status.st_mode))
-      Describe(entry.path(), base, entries);
-    entries[entry.path().lexically_relative(base).string()] = description;
-  }
-}
-
-std::map<std::string, std::string> Snapshot(const std::string& dir)
-{
-  std::map<std::string, std::string> entries;
-  Describe(dir, dir, entries);
-  return entries;
-}
-
 // Cuts a file to its first bytes.
 void Cut(const std::string& path, std::size_t bytes)
 {
@@ -101,8 +70,14 @@ TEST(HostUserFiles, RefusalsTouchNoFile)
        "same file as the output"},
       {"run output over IN", {"run", "@in.wav", "--output", "@in.wav"}, "same file as the input"},
       {"picture over the editor's input",
-       {"editor", "--screenshot", "@in.wav", "--input", "@in.wav"},
-       "same file"},
+       {"editor", "--screenshot", "@in.png", "--input", "@in.png"},
+       "same file",
+       [](const ScratchDir& dir) { return link((dir / "in.wav").c_str(), (dir / "in.png").c_str()) == 0; }},
+      {"picture of another type than PNG",
+       {"editor", "--screenshot", "@shot.jpg"},
+       "the picture is a PNG file"},
+      {"OUT named -", {"process", "@in.wav", "-"}, "cannot write -: name a file"},
+      {"run output named -", {"run", "@in.wav", "--output", "-"}, "cannot write -: name a file"},
       {"OUT a pipe",
        {"process", "@in.wav", "@fifo.wav"},
        "fifo.wav: it is not a regular file",
@@ -380,15 +355,7 @@ TEST(HostUserFiles, TargetReplacedWhileWrittenIsNotRenamedOver)
   WriteBytes(dir / "out.wav", std::vector<unsigned char>(100, 'o'));
   // Tiny blocks make the run long enough to change OUT while it writes.
   ProgramRun run(QUENDALE_HOST_PROGRAM, {"process", dir / "in.wav", dir / "out.wav", "--block", "1"});
-  bool writing = false;
-  for (int i = 0; i < 2000 && !writing && run.Running(); ++i)
-  {
-    for (const std::string& name : dir.Files())
-      writing = writing || name.find(".partial-") != std::string::npos;
-    if (!writing)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_TRUE(writing);
+  ASSERT_TRUE(WaitForTemporaryFile(dir, run));
   ASSERT_EQ(unlink((dir / "out.wav").c_str()), 0);
   ASSERT_EQ(mkfifo((dir / "out.wav").c_str(), 0644), 0);
   const std::map<std::string, std::string> changed = Snapshot(dir.Path());

@@ -1,0 +1,129 @@
+// The host program when a write fails or a signal ends a run: no failure is reported as success, no
+// damaged or half-written file takes a target's place, no temporary file is left behind.
+
+#include "HostProgram.h"
+#include "SoundFiles.h"
+
+#include <sndfile.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <map>
+#include <sys/stat.h>
+
+namespace
+{
+
+constexpr int kFrames = 2000;
+// An odd frame count of odd-sized frames: the containers that align their chunks end with a pad byte.
+constexpr int kOddFrames = 2001;
+
+struct Output
+{
+  const char* mName;
+  int mFormat; // container and subtype of OUT (and the subtype of IN)
+  int mChannels;
+  int mFrames;
+};
+
+// A disk that fills at any of the last bytes of OUT (or anywhere in its last 2 kB, where FLAC writes
+// its stream information and WAV its final header) leaves no file in OUT's place: no half-written one
+// and no temporary one, and an OUT that was there before stays as it was.
+TEST(HostWriteFailure, DiskFullNearTheEndIsAFailureThatTouchesNothing)
+{
+  const Output outputs[] = {
+      {"out.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, kFrames},
+      {"out.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, kFrames},
+      {"out.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, kFrames},
+      {"odd.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 1, kOddFrames},
+      {"odd.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 1, kOddFrames},
+      {"odd.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_24, 1, kOddFrames},
+      {"odd.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_24, 1, kOddFrames},
+      {"out.voc", SF_FORMAT_VOC | SF_FORMAT_PCM_16, 1, kFrames},
+  };
+  for (const Output& output : outputs)
+  {
+    SCOPED_TRACE(output.mName);
+    const ScratchDir dir;
+    const std::string in = dir / "in.wav";
+    const std::string out = dir / output.mName;
+    WriteSignal(in, ESignal::kLoud, 44100, output.mChannels, output.mFormat & SF_FORMAT_SUBMASK,
+                output.mFrames);
+    const RunResult full = RunHost({"process", in, out});
+    ASSERT_EQ(full.mExitCode, 0) << full.mErr;
+    struct stat status = {};
+    ASSERT_EQ(stat(out.c_str(), &status), 0);
+    const long long size = status.st_size;
+    ASSERT_EQ(unlink(out.c_str()), 0);
+
+    for (const bool existing : {false, true})
+    {
+      if (existing)
+        WriteBytes(out, std::vector<unsigned char>(100, 'o'));
+      for (const long long shortBy : {1, 2, 3, 100, 2000})
+      {
+        SCOPED_TRACE(std::string(existing ? "over an existing OUT, " : "") + "the disk full " +
+                     std::to_string(shortBy) + " bytes before the end");
+        const std::map<std::string, std::string> before = Snapshot(dir.Path());
+        const RunResult run = RunHostWithFileSizeLimit({"process", in, out}, size - shortBy);
+        EXPECT_EQ(run.mExitCode, 1);
+        EXPECT_EQ(run.mOut, "");
+        const std::vector<std::string> lines = Lines(run.mErr);
+        ASSERT_EQ(lines.size(), 1u) << run.mErr;
+        EXPECT_EQ(lines[0], "quendale-host: cannot write " + out + ": File too large");
+        EXPECT_EQ(Snapshot(dir.Path()), before);
+      }
+    }
+  }
+}
+
+// Every signal that would end the program ends a run as Ctrl-C does: its temporary files removed,
+// one line, and the exit status a shell gives a run the signal ended.
+TEST(HostWriteFailure, SignalsEndARunWithNothingLeftBehind)
+{
+  const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGQUIT, SIGXFSZ};
+  for (const int signal : signals)
+  {
+    SCOPED_TRACE(sigabbrev_np(signal));
+    const ScratchDir dir;
+    WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 1, SF_FORMAT_PCM_16, 44100 * 30);
+    WriteBytes(dir / "out.wav", std::vector<unsigned char>(100, 'o'));
+    const std::map<std::string, std::string> before = Snapshot(dir.Path());
+    // Tiny blocks make the run long enough to be ended while it writes.
+    ProgramRun run(QUENDALE_HOST_PROGRAM, {"process", dir / "in.wav", dir / "out.wav", "--block", "1",
+                                           "--save-state", dir / "state.bin"});
+    ASSERT_TRUE(WaitForTemporaryFile(dir, run));
+    run.Signal(signal);
+    const RunResult result = run.Wait();
+    EXPECT_EQ(result.mSignal, 0);
+    EXPECT_EQ(result.mExitCode, 128 + signal);
+    EXPECT_EQ(result.mErr, std::string("quendale-host: interrupted (SIG") + sigabbrev_np(signal) + ")\n");
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+  }
+}
+
+// The outputs of a run replace their targets together: when the second can no longer be put in
+// place (a folder appeared at its path while the run wrote), the first is not put in place either.
+TEST(HostWriteFailure, OutputsArePutInPlaceTogetherOrNotAtAll)
+{
+  const ScratchDir dir;
+  WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 1, SF_FORMAT_PCM_16, 44100 * 5);
+  WriteBytes(dir / "out.wav", std::vector<unsigned char>(100, 'o'));
+  const std::map<std::string, std::string> before = Snapshot(dir.Path());
+  ProgramRun run(QUENDALE_HOST_PROGRAM, {"process", dir / "in.wav", dir / "out.wav", "--block", "16",
+                                         "--save-state", dir / "state.bin"});
+  ASSERT_TRUE(WaitForTemporaryFile(dir, run));
+  ASSERT_EQ(mkdir((dir / "state.bin").c_str(), 0755), 0);
+
+  const RunResult result = run.Wait();
+  EXPECT_EQ(result.mExitCode, 1);
+  EXPECT_EQ(result.mErr,
+            "quendale-host: cannot write " + dir / "state.bin" + ": " + std::strerror(EISDIR) + "\n");
+  std::map<std::string, std::string> after = Snapshot(dir.Path());
+  EXPECT_EQ(after.erase("state.bin"), 1u);
+  EXPECT_EQ(after, before);
+}
+
+} // namespace
