@@ -39,26 +39,48 @@ std::int64_t Frames(std::uint64_t bytes, int bytesPerFrame)
   return static_cast<std::int64_t>(bytes / static_cast<std::uint64_t>(bytesPerFrame));
 }
 
-// RIFF WAVE, and RF64 / BW64 whose data size stands in their ds64 chunk.
-std::int64_t WaveFrames(int file, int bytesPerFrame)
+// The data chunk of a RIFF WAVE, RF64 or BW64 file: where its audio starts, the size the chunk
+// declares and, for RF64 and BW64, the 64-bit size of their ds64 chunk (0 when there is none).
+struct WaveData
+{
+  std::uint64_t mOffset = 0;
+  std::uint64_t mSize = 0;
+  std::uint64_t mLongSize = 0;
+};
+
+bool FindWaveData(int file, WaveData& data)
 {
   std::uint64_t offset = 12;
-  std::uint64_t longDataSize = 0;
   unsigned char chunk[16];
   for (int i = 0; i < kMaxChunks && ReadAt(file, offset, chunk, 8); ++i)
   {
     const std::uint64_t size = Little(chunk + 4, 4);
     if (Is(chunk, "ds64") && ReadAt(file, offset + 8, chunk, 16))
-      longDataSize = Little(chunk + 8, 8);
+      data.mLongSize = Little(chunk + 8, 8);
     else if (Is(chunk, "data"))
     {
-      if (size == kOpenLength && longDataSize > 0)
-        return Frames(longDataSize, bytesPerFrame);
-      return size == 0 || size == kOpenLength ? -1 : Frames(size, bytesPerFrame);
+      data.mOffset = offset + 8;
+      data.mSize = size;
+      return true;
     }
     offset += 8 + size + (size & 1);
   }
-  return -1;
+  return false;
+}
+
+bool IsWave(const unsigned char* head)
+{
+  return (Is(head, "RIFF") || Is(head, "RF64") || Is(head, "BW64")) && Is(head + 8, "WAVE");
+}
+
+std::int64_t WaveFrames(int file, int bytesPerFrame)
+{
+  WaveData data;
+  if (!FindWaveData(file, data))
+    return -1;
+  if (data.mSize == kOpenLength && data.mLongSize > 0)
+    return Frames(data.mLongSize, bytesPerFrame);
+  return data.mSize == 0 || data.mSize == kOpenLength ? -1 : Frames(data.mSize, bytesPerFrame);
 }
 
 // Wave64: chunks named by 16-byte identifiers whose first 4 bytes read as the RIFF names, sizes of 8
@@ -109,7 +131,7 @@ std::int64_t DeclaredFrames(int file, int bytesPerFrame)
   unsigned char head[28];
   if (!ReadAt(file, 0, head, sizeof(head)))
     return -1;
-  if ((Is(head, "RIFF") || Is(head, "RF64") || Is(head, "BW64")) && Is(head + 8, "WAVE"))
+  if (IsWave(head))
     return WaveFrames(file, bytesPerFrame);
   if (Is(head, "riff") && Is(head + 4, "\x2e\x91\xcf\x11") && Is(head + 24, "wave"))
     return Wave64Frames(file, bytesPerFrame);
@@ -121,4 +143,14 @@ std::int64_t DeclaredFrames(int file, int bytesPerFrame)
     return size == kOpenLength ? -1 : Frames(size, bytesPerFrame);
   }
   return -1;
+}
+
+std::int64_t OpenWaveDataOffset(int file)
+{
+  unsigned char head[12];
+  WaveData data;
+  if (!ReadAt(file, 0, head, sizeof(head)) || !IsWave(head) || !FindWaveData(file, data) || data.mLongSize > 0 ||
+      (data.mSize != 0 && data.mSize != kOpenLength))
+    return -1;
+  return static_cast<std::int64_t>(data.mOffset);
 }

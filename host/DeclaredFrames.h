@@ -9,3 +9,8 @@
 // the header leaves the length open (as streaming writers do) or cannot be read. The file is read
 // at explicit offsets through its descriptor, which must be seekable; its offset is left alone.
 std::int64_t DeclaredFrames(int file, int bytesPerFrame);
+
+// Where the audio of a WAVE file whose data chunk leaves its length open (0 or all ones, as streaming
+// writers leave it) starts: the audio runs to the end of the file. -1 for any other file. libsndfile
+// takes such a length at its word, so it reads no more than the 4 GiB it can say.
+std::int64_t OpenWaveDataOffset(int file);

@@ -80,7 +80,7 @@ int RunEditor(const CommandLine& commandLine, std::string& error)
     if (!context.Build(*effect.mComponent, instance.Effect(), CommandLine::kDefaultBlock, error) ||
         !FileProcessor(instance, context).Run(reader, nullptr, summary, error))
       return kFailure;
-    ReportNonFiniteInput(commandLine.Input(), summary.mNonFiniteIn);
+    ReportNonFiniteInput(commandLine.Input(), summary.mNonFiniteIn, instance);
   }
 
   PluginView view;
@@ -132,7 +132,6 @@ int RunRealtime(const CommandLine& commandLine, std::string& error)
     error = inPath + " holds no audio to play";
     return kFailure;
   }
-  ReportNonFiniteInput(inPath, sound.NonFinite());
 
   // The output is checked before anything plays.
   const bool hasOutput = !commandLine.Output().empty();
@@ -151,6 +150,7 @@ int RunRealtime(const CommandLine& commandLine, std::string& error)
       !context.Build(*effect.mComponent, effect.mInstance.Effect(), commandLine.Block(), error))
     return kFailure;
   PluginInstance& instance = effect.mInstance;
+  ReportNonFiniteInput(inPath, sound.NonFinite(), instance);
 
   SoundFileWriter writer;
   if (hasOutput && !writer.Open(std::move(outFile), reader.SampleRate(), reader.Channels(), outFormat, error))

@@ -318,7 +318,7 @@ int RunProcess(const CommandLine& commandLine, std::string& error)
   if (!writer.Finish(error) || (stateFile && !stateFile->Finish(error)) ||
       !PendingFile::PutInPlace(finished, error))
     return kFailure;
-  ReportNonFiniteInput(inPath, summary.mNonFiniteIn);
+  ReportNonFiniteInput(inPath, summary.mNonFiniteIn, instance);
   PrintSummary(inPath, outPath, reader, writer, outFormat, outFormat != namedFormat && reader.Frames() > 0,
                summary);
   return 0;

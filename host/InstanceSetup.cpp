@@ -61,13 +61,13 @@ bool ApplySettings(const CommandLine& commandLine, PluginInstance& instance, std
   return true;
 }
 
-void ReportNonFiniteInput(const std::string& path, std::int64_t count)
+void ReportNonFiniteInput(const std::string& path, std::int64_t count, const PluginInstance& instance)
 {
   if (count <= 0)
     return;
-  std::fprintf(
-      stderr,
-      "quendale-host: %s holds %lld %s not finite (NaN or infinite); the plug-in took %s as silence\n",
-      path.c_str(), static_cast<long long>(count), count == 1 ? "sample that is" : "samples that are",
-      count == 1 ? "it" : "them");
+  const char* them = count == 1 ? "it" : "them";
+  const std::string fate = instance.MasterBypassed() ? std::string("the master bypass passed ") + them + " through"
+                                                     : std::string("the plug-in took ") + them + " as silence";
+  std::fprintf(stderr, "quendale-host: %s holds %lld %s not finite (NaN or infinite); %s\n", path.c_str(),
+               static_cast<long long>(count), count == 1 ? "sample that is" : "samples that are", fate.c_str());
 }

@@ -26,5 +26,6 @@ bool FindComponent(const AAX_CCollection& collection, int nChannels, std::string
 // The command line's --set settings, in the order given.
 bool ApplySettings(const CommandLine& commandLine, PluginInstance& instance, std::string& error);
 
-// Says on stderr, in one line, that an input held samples that are not finite (none: nothing).
-void ReportNonFiniteInput(const std::string& path, std::int64_t count);
+// Says on stderr, in one line, that an input held samples that are not finite (none: nothing), and
+// what the instance made of them.
+void ReportNonFiniteInput(const std::string& path, std::int64_t count, const PluginInstance& instance);

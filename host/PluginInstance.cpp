@@ -94,6 +94,14 @@ std::vector<HostParameter> PluginInstance::Parameters() const
   return list;
 }
 
+bool PluginInstance::MasterBypassed() const
+{
+  AAX_CString identifier;
+  double normalized = 0.0;
+  return mEffect->GetMasterBypassParameter(&identifier) == AAX_SUCCESS &&
+         mEffect->GetParameterNormalizedValue(identifier.c_str(), &normalized) == AAX_SUCCESS && normalized >= 0.5;
+}
+
 bool PluginInstance::FindParameter(const std::string& nameOrID, std::string& identifier, std::string& error) const
 {
   const std::vector<HostParameter> parameters = Parameters();

@@ -46,6 +46,8 @@ public:
   int Latency() const;
 
   std::vector<HostParameter> Parameters() const;
+  // The host's master bypass is on: the audio passes around the plug-in.
+  bool MasterBypassed() const;
 
   // Sets a parameter, named by its host identifier or its name, to the value of text as the plug-in
   // reads it ("-1", "-1dB", "X-Link"); a host update from automation.

@@ -20,6 +20,8 @@ SoundFileReader::~SoundFileReader()
 {
   if (mFile)
     sf_close(mFile);
+  if (mDescriptor >= 0)
+    close(mDescriptor);
 }
 
 bool SoundFileReader::Open(const std::string& path, std::string& error)
@@ -36,8 +38,9 @@ bool SoundFileReader::Open(const std::string& path, std::string& error)
       close(descriptor);
     return false;
   }
+  mDescriptor = descriptor;
   SF_INFO info{};
-  mFile = sf_open_fd(descriptor, SFM_READ, &info, SF_TRUE);
+  mFile = sf_open_fd(descriptor, SFM_READ, &info, SF_FALSE);
   if (!mFile)
   {
     error = "cannot read " + path + " as a sound file: " + sf_strerror(nullptr);
@@ -50,15 +53,17 @@ bool SoundFileReader::Open(const std::string& path, std::string& error)
   mSamples = SampleFormat(info.format);
 
   const int bytesPerFrame = mSamples.Bytes() * mChannels;
+  const bool wave = (mFormat & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV || (mFormat & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAVEX;
   if (!info.seekable)
   {
     // A stream's header was written before its length was known: streaming writers leave it open
     // (0 or all ones, which libsndfile takes for a length), and libsndfile gives a stream of a
     // container without a length the largest count. Such a stream is read to its end.
-    mLengthKnown =
-        mFrames > 0 && mFrames != SF_COUNT_MAX && bytesPerFrame > 0 &&
-        mFrames < static_cast<std::int64_t>(kOpenLength / static_cast<std::uint64_t>(bytesPerFrame));
-    return true;
+    const bool open = mFrames <= 0 || mFrames == SF_COUNT_MAX || bytesPerFrame <= 0 ||
+                      mFrames >= static_cast<std::int64_t>(kOpenLength / static_cast<std::uint64_t>(bytesPerFrame));
+    mLengthKnown = !open;
+    // libsndfile would stop a WAVE stream at the length it read: the rest comes as raw samples.
+    return wave && open && bytesPerFrame > 0 ? ReadToTheEnd(-1, -1, error) : true;
   }
   const std::int64_t declared = DeclaredFrames(descriptor, bytesPerFrame);
   if (declared > mFrames)
@@ -68,6 +73,34 @@ bool SoundFileReader::Open(const std::string& path, std::string& error)
     mFile = nullptr;
     return false;
   }
+  // A WAVE file whose length was left open is read to its end: libsndfile reads none of it for a
+  // length of 0, and no more than 4 GiB for all ones.
+  const std::int64_t start = wave && bytesPerFrame > 0 ? OpenWaveDataOffset(descriptor) : -1;
+  if (start >= 0 && (status.st_size - start) / bytesPerFrame > mFrames)
+    return ReadToTheEnd(start, (status.st_size - start) / bytesPerFrame, error);
+  return true;
+}
+
+bool SoundFileReader::ReadToTheEnd(std::int64_t start, std::int64_t frames, std::string& error)
+{
+  // libsndfile has read the header of a stream and nothing after it; a file is read from its start,
+  // as libsndfile takes a descriptor's offset for the start of a file embedded in a larger one.
+  sf_close(mFile);
+  mFile = nullptr;
+  SF_INFO info{};
+  info.samplerate = mSampleRate;
+  info.channels = mChannels;
+  info.format = SF_FORMAT_RAW | (mFormat & SF_FORMAT_SUBMASK) | SF_ENDIAN_LITTLE;
+  if (start < 0 || lseek(mDescriptor, 0, SEEK_SET) == 0)
+    mFile = sf_open_fd(mDescriptor, SFM_READ, &info, SF_FALSE);
+  sf_count_t offset = start;
+  if (!mFile || (start >= 0 && (sf_command(mFile, SFC_SET_RAW_START_OFFSET, &offset, sizeof(offset)) != 0 ||
+                                sf_seek(mFile, 0, SEEK_SET) != 0)))
+  {
+    error = "cannot read " + mPath + " as a sound file: " + sf_strerror(mFile);
+    return false;
+  }
+  mFrames = frames;
   return true;
 }
 

@@ -37,10 +37,14 @@ public:
   int Read(float* const* channels, int nFrames, std::string& error);
 
 private:
+  // Reads the file's audio as raw samples of its format: frames of them from byte start of a file
+  // (both -1: all that follows the header in a stream). For WAVE audio whose length was left open.
+  bool ReadToTheEnd(std::int64_t start, std::int64_t frames, std::string& error);
   // One line for a file that holds fewer frames than it announces.
   std::string CutShort(std::int64_t announced, std::int64_t present) const;
 
   std::string mPath;
+  int mDescriptor = -1;
   sf_private_tag* mFile = nullptr;
   int mChannels = 0;
   int mSampleRate = 0;

@@ -86,8 +86,8 @@ std::uint64_t HeaderBytes(int sampleRate, int channels, int format)
 
 std::string TooLarge(const std::string& path, int format)
 {
-  return "cannot write " + path + ": the audio does not fit in a " + ContainerName(format) +
-         " file, whose sizes stop at 4 GiB (.rf64, .w64 or .caf can hold it)";
+  return "cannot write " + path + ": the audio passes the 4 GiB " + ContainerName(format) +
+         " files can hold (.rf64, .w64 or .caf files can hold it)";
 }
 
 } // namespace
@@ -122,25 +122,17 @@ bool SoundFileWriter::FitLength(const std::string& path, int sampleRate, int cha
 {
   if (HoldsAnyLength(format))
     return true;
-  const bool wave = (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV;
-  const auto rf64 = (format & ~SF_FORMAT_TYPEMASK) | SF_FORMAT_RF64;
-  if (frames < 0)
-  {
-    // Unknown: written as it comes, and checked as it grows.
-    if (wave)
-      format = rf64;
-    return true;
-  }
+  // A length not known beforehand, or audio of a compressed format, is checked as the file grows.
   const int bytes = SampleFormat(format).Bytes();
-  if (bytes == 0)
-    return true; // compressed: checked as it is written
+  if (frames < 0 || bytes == 0)
+    return true;
   const std::uint64_t data = static_cast<std::uint64_t>(frames) * static_cast<std::uint64_t>(channels) *
                              static_cast<std::uint64_t>(bytes);
   if (HeaderBytes(sampleRate, channels, format) + data + (data & 1) <= kMaxLimitedBytes)
     return true;
-  if (wave)
+  if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV)
   {
-    format = rf64;
+    format = (format & ~SF_FORMAT_TYPEMASK) | SF_FORMAT_RF64;
     return true;
   }
   error = TooLarge(path, format);
@@ -164,10 +156,6 @@ bool SoundFileWriter::Open(std::unique_ptr<PendingFile> file, int sampleRate, in
     error = mPending->Error(mIO->Failure() != 0 ? std::strerror(mIO->Failure()) : sf_strerror(nullptr));
     return false;
   }
-  // RF64 chosen for a WAV file of a length not known beforehand stays plain WAV when it fits.
-  if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RF64 &&
-      ContainerFromName(mPending->Path()) != SF_FORMAT_RF64)
-    sf_command(mFile, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
   mFormat = format;
   mSampleRate = sampleRate;
   mChannels = channels;

@@ -27,11 +27,11 @@ public:
   // the rate and channels; if not, error names the file (path) and what does not fit.
   static bool CheckFormat(const std::string& path, int sampleRate, int channels, int format,
                           std::string& error);
-  // Whether a file of the format can hold frames of audio (negative: a length not known before it is
-  // written), its sizes being of 32 bits in most containers. A ".wav" file too large for them becomes
-  // RF64, WAV's 64-bit form (format changes); WAV of a length not known beforehand is written as RF64
-  // that stays plain WAV when it fits. For other such containers error names the types that can
-  // hold the audio.
+  // Whether a file of the format can hold frames of audio, its sizes being of 32 bits in most
+  // containers. A WAV file too large for them becomes RF64, WAV's 64-bit form (format changes); for
+  // other such containers error names the types that can hold the audio. A length not known before
+  // it is written (negative), or audio of a compressed format, is checked as the file grows: Write
+  // fails where the file would pass what its container holds.
   static bool FitLength(const std::string& path, int sampleRate, int channels, std::int64_t frames,
                         int& format, std::string& error);
 

@@ -26,6 +26,8 @@ namespace
 // What a directory holds, entry by entry, with the folders in it (not those links lead to): kind
 // and permissions, owner, and the contents of a file (its size and hash) or the target of a link. Two
 // snapshots differ when any file was touched.
+constexpr off_t kMaxHashedBytes = 1 << 26;
+
 void DescribeEntries(const std::filesystem::path& dir, const std::filesystem::path& base,
                      std::map<std::string, std::string>& entries)
 {
@@ -36,6 +38,12 @@ void DescribeEntries(const std::filesystem::path& dir, const std::filesystem::pa
     std::string description = std::to_string(status.st_mode) + " " + std::to_string(status.st_uid);
     if (S_ISLNK(status.st_mode))
       description += " -> " + std::filesystem::read_symlink(entry.path()).string();
+    else if (S_ISREG(status.st_mode) && status.st_size > kMaxHashedBytes)
+      // A large (sparse) file is known by its size, inode and modification time: reading it would
+      // take long.
+      description += " " + std::to_string(status.st_size) + " bytes, inode " + std::to_string(status.st_ino) +
+                     ", modified " + std::to_string(status.st_mtim.tv_sec) + "." +
+                     std::to_string(status.st_mtim.tv_nsec);
     else if (S_ISREG(status.st_mode))
     {
       const std::vector<unsigned char> bytes = ReadBytes(entry.path());

@@ -3,6 +3,8 @@
 #include "HostProgram.h"
 #include "SoundFiles.h"
 
+#include <sndfile.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -175,6 +177,50 @@ TEST(HostProgram, ExampleRunOfTheReadme)
   EXPECT_EQ(out.Frames(), in.Frames());
   EXPECT_LE(out.Peak(), 0.944061 + 1.0 / 65536.0); // the ceiling, within half a step of the format
   EXPECT_EQ(dir.Files(), (std::vector<std::string>{"example-limited.wav", "example.wav"}));
+}
+
+// The example's file type follows its name, as the host program's outputs do; its numbers are read
+// whole and strictly.
+TEST(HostProgram, ExampleSignalTypeAndOptions)
+{
+  struct ExampleCase
+  {
+    std::vector<std::string> mArguments; // after the file's name
+    const char* mName;
+    int mFormat; // 0: refused
+    int mExit;
+  };
+  const ExampleCase cases[] = {
+      {{}, "example.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0},
+      {{}, "example", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0},
+      {{}, "example.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 0},
+      {{"--format", "pcm24"}, "example.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 0},
+      {{"--format", "float"}, "example.caf", SF_FORMAT_CAF | SF_FORMAT_FLOAT, 0},
+      {{}, "example.xyz", 0, 1},
+      {{"--format", "float"}, "example.flac", 0, 1},
+      {{"--channels", "2.5"}, "example.wav", 0, 2},
+      {{"--rate", "44100.7"}, "example.wav", 0, 2},
+      {{"--rate", "44100x"}, "example.wav", 0, 2},
+  };
+  for (const ExampleCase& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.mName) + (c.mArguments.empty() ? "" : " " + c.mArguments[0] + " " + c.mArguments[1]));
+    const ScratchDir dir;
+    std::vector<std::string> arguments = {dir / c.mName, "--seconds", "0.1"};
+    arguments.insert(arguments.end(), c.mArguments.begin(), c.mArguments.end());
+    const RunResult run = RunProgram(QUENDALE_TESTSIGNAL_PROGRAM, arguments);
+    EXPECT_EQ(run.mExitCode, c.mExit) << run.mErr;
+    if (c.mFormat == 0)
+    {
+      EXPECT_EQ(Lines(run.mErr).size(), 1u) << run.mErr;
+      EXPECT_TRUE(dir.Files().empty());
+      continue;
+    }
+    Sound sound;
+    ASSERT_TRUE(ReadSound(dir / c.mName, sound));
+    EXPECT_EQ(sound.mFormat, c.mFormat);
+    EXPECT_EQ(sound.Frames(), 4410);
+  }
 }
 
 } // namespace

@@ -7,9 +7,14 @@
 
 #include <sndfile.h>
 
+#include <acl/libacl.h>
+#include <sys/acl.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -32,6 +37,9 @@ void Cut(const std::string& path, std::size_t bytes)
 }
 
 constexpr int kFrames = 2000;
+
+// 3 h 24 min of stereo float at 44.1 kHz: 4,320,000,000 bytes of audio, more than 32-bit sizes hold.
+constexpr std::int64_t kBigFrames = 540000000;
 
 struct Refusal
 {
@@ -122,6 +130,10 @@ TEST(HostUserFiles, RefusalsTouchNoFile)
          WriteSignal(dir / "float.wav", ESignal::kLoud, 44100, 2, SF_FORMAT_FLOAT, kFrames);
          return true;
        }},
+      {"audio past the 4 GiB an AIFF file holds",
+       {"process", "@big.rf64", "@out.aiff"},
+       "the audio passes the 4 GiB AIFF files can hold (.rf64, .w64 or .caf files can hold it)",
+       [](const ScratchDir& dir) { return WriteSparseWave(dir / "big.rf64", kBigFrames, true); }},
       {"input cut short",
        {"process", "@cut.wav", "@out.wav"},
        "cut.wav is cut short: its header announces 2000 frames, only 1000 are there",
@@ -200,22 +212,27 @@ TEST(HostUserFiles, InputsCutShortAreRefusedWholeOnesRead)
 
 TEST(HostUserFiles, LengthLeftOpenByAStreamingWriterIsNoCut)
 {
-  // A writer that cannot go back leaves the data length at its largest value: the audio runs to the
-  // end of the file.
-  const ScratchDir dir;
-  WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 2, SF_FORMAT_PCM_16, kFrames);
-  std::vector<unsigned char> bytes = ReadBytes(dir / "in.wav");
-  const std::string text(bytes.begin(), bytes.end());
-  const std::size_t data = text.find("data");
-  ASSERT_NE(data, std::string::npos);
-  std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(data + 4), 4, 0xFF);
-  WriteBytes(dir / "in.wav", bytes);
+  // A writer that cannot go back leaves the data length at its largest value, or at 0: the audio runs
+  // to the end of the file.
+  for (const std::uint32_t size : {0xFFFFFFFFu, 0u})
+  {
+    SCOPED_TRACE(size);
+    const ScratchDir dir;
+    WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 2, SF_FORMAT_PCM_16, kFrames);
+    std::vector<unsigned char> bytes = ReadBytes(dir / "in.wav");
+    const std::string text(bytes.begin(), bytes.end());
+    const std::size_t data = text.find("data");
+    ASSERT_NE(data, std::string::npos);
+    for (std::size_t i = 0; i < 4; ++i)
+      bytes[data + 4 + i] = static_cast<unsigned char>(size >> (8 * i));
+    WriteBytes(dir / "in.wav", bytes);
 
-  const RunResult run = RunHost({"process", dir / "in.wav", dir / "out.wav"});
-  ASSERT_EQ(run.mExitCode, 0) << run.mErr;
-  Sound out;
-  ASSERT_TRUE(ReadSound(dir / "out.wav", out));
-  EXPECT_EQ(out.Frames(), kFrames);
+    const RunResult run = RunHost({"process", dir / "in.wav", dir / "out.wav"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mErr;
+    Sound out;
+    ASSERT_TRUE(ReadSound(dir / "out.wav", out));
+    EXPECT_EQ(out.Frames(), kFrames);
+  }
 }
 
 TEST(HostUserFiles, TypeOfOutputFollowsItsName)
@@ -345,6 +362,160 @@ TEST(HostUserFiles, FileTheUserMayNotWriteIsKept)
   Sound out;
   ASSERT_TRUE(ReadSound(dir / "locked.wav", out));
   EXPECT_EQ(out.Frames(), kFrames);
+}
+
+TEST(HostUserFiles, AnotherUsersFileInAStickyFolderIsRefusedBeforeTheRun)
+{
+  // In a folder with the sticky bit, a file that another user owns may not be replaced by an ordinary
+  // user, whatever its permissions say: said before anything is rendered, and nothing touched.
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs a file of another user: the tests run as root to make one";
+  const ScratchDir dir;
+  chmod(dir.Path().c_str(), 01777);
+  WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 2, SF_FORMAT_PCM_16, kFrames);
+  chmod((dir / "in.wav").c_str(), 0644);
+  WriteBytes(dir / "theirs.wav", std::vector<unsigned char>(100, 't'));
+  chmod((dir / "theirs.wav").c_str(), 0666);
+  std::string program;
+  const std::vector<std::string> probe = AsOrdinaryUser({"--help"}, program);
+  if (probe.empty() || RunProgram(program, probe).mExitCode != 0)
+    GTEST_SKIP() << "the host program cannot be run as an ordinary user here";
+  const std::map<std::string, std::string> before = Snapshot(dir.Path());
+
+  const RunResult run =
+      RunProgram(program, AsOrdinaryUser({"process", dir / "in.wav", dir / "theirs.wav"}, program));
+  EXPECT_EQ(run.mExitCode, 1);
+  EXPECT_EQ(run.mErr, "quendale-host: cannot write " + dir / "theirs.wav" + ": it belongs to another user, and in " +
+                          dir.Path() + " (a folder with the sticky bit) only its owner may replace it\n");
+  EXPECT_EQ(Snapshot(dir.Path()), before);
+}
+
+TEST(HostUserFiles, ReplacedFileKeepsItsAccessList)
+{
+  const ScratchDir dir;
+  WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 2, SF_FORMAT_PCM_16, kFrames);
+  WriteBytes(dir / "out.wav", std::vector<unsigned char>(100, 'o'));
+  chmod((dir / "out.wav").c_str(), 0640);
+  acl_t acl = acl_from_text("u::rw-,u:nobody:rw-,g::r--,m::rw-,o::---");
+  ASSERT_NE(acl, nullptr);
+  const int set = acl_set_file((dir / "out.wav").c_str(), ACL_TYPE_ACCESS, acl);
+  acl_free(acl);
+  if (set != 0)
+    GTEST_SKIP() << "the scratch folder's file system keeps no access lists";
+  const auto accessList = [&dir]
+  {
+    acl_t now = acl_get_file((dir / "out.wav").c_str(), ACL_TYPE_ACCESS);
+    char* text = now ? acl_to_text(now, nullptr) : nullptr;
+    const std::string result = text ? text : "(none)";
+    acl_free(text);
+    acl_free(now);
+    return result;
+  };
+  const std::string before = accessList();
+  struct stat status = {};
+  ASSERT_EQ(stat((dir / "out.wav").c_str(), &status), 0);
+  const mode_t mode = status.st_mode;
+
+  const RunResult run = RunHost({"process", dir / "in.wav", dir / "out.wav"});
+  ASSERT_EQ(run.mExitCode, 0) << run.mErr;
+  EXPECT_EQ(accessList(), before);
+  ASSERT_EQ(stat((dir / "out.wav").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode, mode); // the group's permissions show the list's mask, as before
+  EXPECT_EQ(status.st_size, 44 + 4 * kFrames);
+}
+
+TEST(HostUserFiles, NamesAsLongAsAFolderTakes)
+{
+  const ScratchDir dir;
+  WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 2, SF_FORMAT_PCM_16, kFrames);
+  for (const std::size_t length : {241, 255})
+  {
+    const std::string name = std::string(length - 4, 'n') + ".wav";
+    const RunResult run = RunHost({"process", dir / "in.wav", dir / name});
+    EXPECT_EQ(run.mExitCode, 0) << run.mErr;
+    EXPECT_EQ(dir.Files(), (std::vector<std::string>{"in.wav", name}));
+    unlink((dir / name).c_str());
+  }
+}
+
+// Writes the bytes into a FIFO once a reader has opened it (within a few seconds). A reader that
+// goes away early ends the writing; false when none came.
+bool FeedFifo(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+  int fifo = -1;
+  for (int i = 0; i < 1000 && fifo < 0; ++i)
+  {
+    fifo = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fifo < 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (fifo < 0)
+    return false;
+  fcntl(fifo, F_SETFL, 0);
+  struct sigaction ignore = {}, previous = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
+  for (std::size_t done = 0; done < bytes.size();)
+  {
+    const ssize_t written = write(fifo, bytes.data() + done, bytes.size() - done);
+    if (written <= 0)
+      break;
+    done += static_cast<std::size_t>(written);
+  }
+  sigaction(SIGPIPE, &previous, nullptr);
+  close(fifo);
+  return true;
+}
+
+TEST(HostUserFiles, StreamedInputIsReadToItsEnd)
+{
+  // A WAV file through a pipe, its data length left open by the writer (all ones, or 0) or given.
+  const ScratchDir dir;
+  WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 2, SF_FORMAT_PCM_16, kFrames);
+  RunResult run = RunHost({"process", dir / "in.wav", dir / "file.wav"});
+  ASSERT_EQ(run.mExitCode, 0) << run.mErr;
+  const std::vector<unsigned char> whole = ReadBytes(dir / "in.wav");
+  constexpr std::size_t kDataSizeAt = 40; // in the 44-byte header of a plain PCM file
+
+  struct StreamCase
+  {
+    const char* mWhat;
+    std::uint32_t mDataSize;
+    std::size_t mBytes; // of the file that go through the pipe
+    const char* mError; // null: processed as the file is
+  };
+  const StreamCase cases[] = {
+      {"open length", 0xFFFFFFFFu, whole.size(), nullptr},
+      {"zero length", 0, whole.size(), nullptr},
+      {"length given", static_cast<std::uint32_t>(4 * kFrames), whole.size(), nullptr},
+      {"cut short", static_cast<std::uint32_t>(4 * kFrames), 44 + 4 * kFrames / 2,
+       "is cut short: its header announces 2000 frames, only 1000 are there"},
+  };
+  for (const StreamCase& c : cases)
+  {
+    SCOPED_TRACE(c.mWhat);
+    std::vector<unsigned char> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.mBytes));
+    for (int i = 0; i < 4; ++i)
+      bytes[kDataSizeAt + static_cast<std::size_t>(i)] = static_cast<unsigned char>(c.mDataSize >> (8 * i));
+    ASSERT_EQ(mkfifo((dir / "stream").c_str(), 0644), 0);
+    ProgramRun host(QUENDALE_HOST_PROGRAM, {"process", dir / "stream", dir / "out.wav"});
+    ASSERT_TRUE(FeedFifo(dir / "stream", bytes));
+    run = host.Wait(60.0);
+    if (c.mError)
+    {
+      EXPECT_EQ(run.mExitCode, 1);
+      EXPECT_NE(run.mErr.find(c.mError), std::string::npos) << run.mErr;
+      EXPECT_EQ(dir.Files(), (std::vector<std::string>{"file.wav", "in.wav", "stream"}));
+    }
+    else
+    {
+      EXPECT_EQ(run.mExitCode, 0) << run.mErr;
+      EXPECT_NE(run.mOut.find("frames:   2000\n"), std::string::npos) << run.mOut;
+      EXPECT_EQ(ReadBytes(dir / "out.wav"), ReadBytes(dir / "file.wav"));
+    }
+    unlink((dir / "stream").c_str());
+    unlink((dir / "out.wav").c_str());
+  }
 }
 
 TEST(HostUserFiles, TargetReplacedWhileWrittenIsNotRenamedOver)

@@ -1,12 +1,31 @@
 #include "SoundFiles.h"
 
+#include "HostProgram.h"
+
 #include <sndfile.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <random>
+#include <unistd.h>
+
+namespace
+{
+void PutLittle(std::vector<unsigned char>& bytes, std::uint64_t value, int count)
+{
+  for (int i = 0; i < count; ++i)
+    bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+void PutText(std::vector<unsigned char>& bytes, const char* text)
+{
+  for (int i = 0; i < 4; ++i)
+    bytes.push_back(static_cast<unsigned char>(text[i]));
+}
+} // namespace
 
 std::int64_t Sound::Frames() const
 {
@@ -93,4 +112,33 @@ bool ReadSound(const std::string& path, Sound& sound)
   }
   sf_close(file);
   return true;
+}
+
+bool WriteSparseWave(const std::string& path, std::int64_t frames, bool rf64)
+{
+  const std::uint64_t data = static_cast<std::uint64_t>(frames) * 8;
+  std::vector<unsigned char> bytes;
+  PutText(bytes, rf64 ? "RF64" : "RIFF");
+  PutLittle(bytes, 0xFFFFFFFFu, 4);
+  PutText(bytes, "WAVE");
+  if (rf64)
+  {
+    PutText(bytes, "ds64");
+    PutLittle(bytes, 28, 4);
+    PutLittle(bytes, 4 + 36 + 24 + 8 + data, 8);
+    PutLittle(bytes, data, 8);
+    PutLittle(bytes, static_cast<std::uint64_t>(frames), 8);
+    PutLittle(bytes, 0, 4);
+  }
+  PutText(bytes, "fmt ");
+  PutLittle(bytes, 16, 4);
+  for (const auto& [value, count] : std::vector<std::pair<std::uint64_t, int>>{
+           {3, 2}, {2, 2}, {44100, 4}, {44100 * 8, 4}, {8, 2}, {32, 2}})
+    PutLittle(bytes, value, count);
+  PutText(bytes, "data");
+  PutLittle(bytes, 0xFFFFFFFFu, 4);
+  for (const float sample : {0.5f, -0.25f})
+    PutLittle(bytes, std::bit_cast<std::uint32_t>(sample), 4);
+  WriteBytes(path, bytes);
+  return truncate(path.c_str(), static_cast<off_t>(bytes.size() - 8 + data)) == 0;
 }
