@@ -5,15 +5,31 @@
 #include "aax/AAX_IEffectParameters.h"
 #include "host/ComponentStem.h"
 #include "host/PluginModule.h"
+#include "host/SettingValueReader.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace
 {
 // Characters a host gives parameter names and value texts in its lists.
 constexpr std::int32_t kTextLength = 32;
+
+// The sample rates the plug-in runs at, as it publishes them: the host interface has no query for
+// them, and the plug-in refuses others at initialisation with AAX_ERROR_INVALID_ARGUMENT.
+constexpr double kLowestRate = 1e-30;
+constexpr double kHighestRate = 1e9;
+constexpr const char* kRatesText = "1e-30 Hz to 1 GHz";
+
+std::string RateText(double rate)
+{
+  char text[64];
+  std::snprintf(text, sizeof(text), rate == std::floor(rate) ? "%.0f" : "%g", rate);
+  return text;
+}
 
 std::string Lower(std::string text)
 {
@@ -55,6 +71,12 @@ bool PluginInstance::Create(const PluginModule& module, const std::string& effec
                                                   ComponentStem(component, AAX_eProperty_OutputStemFormat));
   const AAX_Result result = mEffect->Initialize(mController.get());
   mInitialized = true;
+  if (result == AAX_ERROR_INVALID_ARGUMENT && !(sampleRate >= kLowestRate && sampleRate <= kHighestRate))
+  {
+    error = "the plug-in does not run at " + RateText(sampleRate) + " Hz (it takes rates from " + kRatesText +
+            ")";
+    return false;
+  }
   if (result != AAX_SUCCESS)
   {
     error = "effect " + effectID + " failed to initialise (error " + std::to_string(result) + ")";
@@ -129,43 +151,63 @@ bool PluginInstance::FindParameter(const std::string& nameOrID, std::string& ide
   return false;
 }
 
-std::string PluginInstance::ChoiceTexts(const std::string& identifier) const
+std::vector<std::string> PluginInstance::ChoiceTexts(const std::string& identifier) const
 {
   std::int32_t steps = 0;
   mEffect->GetParameterNumberOfSteps(identifier.c_str(), &steps);
-  std::string texts;
+  std::vector<std::string> texts;
   for (std::int32_t s = 0; s < steps; ++s)
   {
     std::string text;
     const double normalized = steps > 1 ? static_cast<double>(s) / (steps - 1) : 0.0;
     mEffect->GetParameterStringFromValue(identifier.c_str(), normalized, &text, kTextLength);
-    texts += (s > 0 ? ", " : "") + text;
+    texts.push_back(std::move(text));
   }
   return texts;
 }
 
-bool PluginInstance::SetParameter(const std::string& nameOrID, const std::string& text, std::string& error)
+bool PluginInstance::DescribeValues(const std::string& identifier, SettingValueReader& reader,
+                                    std::string& error) const
+{
+  const char* id = identifier.c_str();
+  std::string name;
+  mEffect->GetParameterName(id, &name);
+  AAX_EParameterType type = AAX_eParameterType_Continuous;
+  mEffect->GetParameterType(id, &type);
+  if (type == AAX_eParameterType_Discrete)
+  {
+    reader = SettingValueReader::FromChoices(name, ChoiceTexts(identifier));
+    return true;
+  }
+  // The ends of the range as the plug-in shows them: their numbers are the range, their suffix the unit.
+  std::string atZero, atOne;
+  mEffect->GetParameterStringFromValue(id, 0.0, &atZero, kTextLength);
+  mEffect->GetParameterStringFromValue(id, 1.0, &atOne, kTextLength);
+  if (SettingValueReader::FromDisplayTexts(name, atZero, atOne, reader))
+    return true;
+  error = "the plug-in shows no range of numbers for " + name + " (\"" + atZero + "\" to \"" + atOne + "\")";
+  return false;
+}
+
+bool PluginInstance::SetParameter(const std::string& nameOrID, const std::string& value, std::string& error)
 {
   std::string identifier;
-  if (!FindParameter(nameOrID, identifier, error))
+  SettingValueReader reader;
+  std::string text;
+  if (!FindParameter(nameOrID, identifier, error) || !DescribeValues(identifier, reader, error) ||
+      !reader.Read(value, text, error))
     return false;
   double normalized = 0.0;
   if (mEffect->GetParameterValueFromString(identifier.c_str(), &normalized, text) != AAX_SUCCESS)
   {
-    std::string name;
-    mEffect->GetParameterName(identifier.c_str(), &name);
-    AAX_EParameterType type = AAX_eParameterType_Continuous;
-    mEffect->GetParameterType(identifier.c_str(), &type);
-    error = "cannot read \"" + text + "\" as a value of \"" + name + "\"";
-    error += type == AAX_eParameterType_Discrete ? " (one of: " + ChoiceTexts(identifier) + ")"
-                                                 : " (a number, with or without its unit)";
+    error = "the plug-in cannot read \"" + text + "\" as a value of \"" + nameOrID + "\"";
     return false;
   }
   const AAX_Result result =
       mEffect->UpdateParameterNormalizedValue(identifier.c_str(), normalized, AAX_eUpdateSource_Parameter);
   if (result != AAX_SUCCESS)
   {
-    error = "the plug-in refused the value \"" + text + "\" of \"" + nameOrID + "\" (error " +
+    error = "the plug-in refused the value \"" + value + "\" of \"" + nameOrID + "\" (error " +
             std::to_string(result) + ")";
     return false;
   }

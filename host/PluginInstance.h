@@ -10,6 +10,7 @@
 class AAX_CComponentDescriptor;
 class AAX_IEffectParameters;
 class PluginModule;
+class SettingValueReader;
 
 // One host parameter as the host lists it.
 struct HostParameter
@@ -25,8 +26,8 @@ struct HostParameter
 
 // One plug-in instance as the host drives it: created through the effect's create procedure,
 // initialised with a controller at a sample rate and stem format, automated by normalised values
-// (text converted by the plug-in itself), saved and restored as a chunk. Every request the plug-in
-// posts is echoed back at once, as a host's automation does. Released on destruction.
+// (text checked strictly by the host, then converted by the plug-in), saved and restored as a chunk. Every
+// request the plug-in posts is echoed back at once, as a host's automation does. Released on destruction.
 // [host main thread]
 class PluginInstance
 {
@@ -49,9 +50,11 @@ public:
   // The host's master bypass is on: the audio passes around the plug-in.
   bool MasterBypassed() const;
 
-  // Sets a parameter, named by its host identifier or its name, to the value of text as the plug-in
-  // reads it ("-1", "-1dB", "X-Link"); a host update from automation.
-  bool SetParameter(const std::string& nameOrID, const std::string& text, std::string& error);
+  // Sets a parameter, named by its host identifier or its name, to a value given as text ("-1",
+  // "-1 dB", "X-Link"); a host update from automation. The text must be one of the forms the
+  // parameter takes (SettingValueReader), a number within its range; anything else is refused and
+  // nothing changes.
+  bool SetParameter(const std::string& nameOrID, const std::string& value, std::string& error);
 
   // The state as the host stores it: the data of the plug-in's chunk.
   bool SaveState(std::vector<unsigned char>& data, std::string& error) const;
@@ -66,8 +69,10 @@ public:
 
 private:
   bool FindParameter(const std::string& nameOrID, std::string& identifier, std::string& error) const;
-  // The texts of a discrete parameter's values, for an error message.
-  std::string ChoiceTexts(const std::string& identifier) const;
+  // The texts of a discrete parameter's values, in the order of its steps.
+  std::vector<std::string> ChoiceTexts(const std::string& identifier) const;
+  // What the parameter takes as a value, from its type and display texts.
+  bool DescribeValues(const std::string& identifier, SettingValueReader& reader, std::string& error) const;
   bool ChunkID(std::uint32_t& chunkID, std::string& error) const;
 
   std::unique_ptr<AAX_VController> mController;

@@ -32,6 +32,12 @@ TEST(HostBadInput, OneLineErrorAndNoOutput)
       {"unreadable number", {"process", "@in.wav", "@out.wav", "--set", "Ceiling=loud"}, "\"loud\"", 1},
       {"unknown choice", {"process", "@in.wav", "@out.wav", "--set", "Dither=16flat"}, "16 Shaped", 1},
       {"empty value", {"process", "@in.wav", "@out.wav", "--set", "Ceiling="}, "Ceiling", 1},
+      {"number with text after it", {"params", "--set", "Ceiling=-1garbage"}, "for Ceiling: it takes", 1},
+      {"unit the parameter does not have", {"params", "--set", "HPF freq=0.05kHz"}, "for HPF freq", 1},
+      {"number above the range", {"process", "@in.wav", "@out.wav", "--set", "Gain=100"}, "0 to 10 dB", 1},
+      {"number below the range", {"run", "@in.wav", "--set", "HPF freq=10"}, "takes 15 to 150 Hz", 1},
+      {"choice given by its index", {"editor", "--screenshot", "@s.png", "--set", "Dither=2"}, "16 Flat", 1},
+      {"rate the plug-in does not take", {"process", "@fast.wav", "@out.wav"}, "at 1500000000 Hz (it", 1},
       {"setting without value", {"process", "@in.wav", "@out.wav", "--set", "Ceiling"}, "NAME=VALUE", 2},
       {"short state file", {"process", "@in.wav", "@out.wav", "--load-state", "@short.bin"}, "holds 7 bytes", 1},
       {"long state file", {"process", "@in.wav", "@out.wav", "--load-state", "@long.bin"}, "long.bin", 1},
@@ -74,6 +80,7 @@ TEST(HostBadInput, OneLineErrorAndNoOutput)
     const ScratchDir dir;
     WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 2, SF_FORMAT_PCM_16, 2000);
     WriteSignal(dir / "three.wav", ESignal::kLoud, 44100, 3, SF_FORMAT_PCM_16, 2000);
+    WriteSignal(dir / "fast.wav", ESignal::kLoud, 1500000000, 2, SF_FORMAT_PCM_16, 2000);
     WriteSignal(dir / "empty.wav", ESignal::kLoud, 44100, 2, SF_FORMAT_PCM_16, 0);
     WriteBytes(dir / "text.wav", std::vector<unsigned char>(200, 'x'));
     WriteBytes(dir / "short.bin", std::vector<unsigned char>(7, 0));

@@ -133,7 +133,7 @@ TEST(HostProgram, SettingsByNameOrIdentifierWithOrWithoutUnit)
 {
   const RunResult run = RunHost({"params", "--set", "Ceiling=-1dB", "--set", "Dither=16 Shaped", "--set", "15=-96",
                                  "--set", "hpf freq=30", "--set=St Link=Indep", "--set", "Master Bypass=on",
-                                 "--set", "5=-3"});
+                                 "--set", "5=100"});
   ASSERT_EQ(run.mExitCode, 0) << run.mErr;
   const std::vector<std::string> lines = Lines(run.mOut);
   ASSERT_EQ(lines.size(), 17u);
@@ -145,7 +145,58 @@ TEST(HostProgram, SettingsByNameOrIdentifierWithOrWithoutUnit)
   EXPECT_EQ(row(2)[4], "30.00Hz");
   EXPECT_EQ(row(9)[4], "Indep");
   EXPECT_EQ(row(0)[4], "on");
-  EXPECT_EQ(row(5)[4], "1.00"); // below the range: the plug-in's lowest value
+  EXPECT_EQ(row(5)[4], "100.00");
+}
+
+// Each form a value takes gives the value it names, and every text params shows, given back as a
+// setting, gives the value it shows.
+TEST(HostProgram, SettingsInEachFormAndTheTextsParamsShows)
+{
+  const std::tuple<const char*, int, const char*> forms[] = {
+      {"Ceiling=-1 dB", 3, "-1.00dB"},   {"Ceiling=-1DB", 3, "-1.00dB"},
+      {"ceiling=-2.5 db", 3, "-2.50dB"}, {"Ceiling=-10", 3, "-10.00dB"},
+      {"Ceiling=0dB", 3, "0.00dB"},      {"Gain=+6", 4, "6.00dB"},
+      {"Gain=1e1", 4, "10.00dB"},        {"Gain=.5dB", 4, "0.50dB"},
+      {"HPF freq=150Hz", 2, "150.00Hz"}, {"HPF freq=15 Hz", 2, "15.00Hz"},
+      {"Release=100", 5, "100.00"},      {"Release=1.", 5, "1.00"},
+      {"Out Fader=-96", 15, "-96.00dB"}, {"Out Fader=-15.27dB", 15, "-15.27dB"},
+      {"St Link=Indep", 9, "Indep"},     {"Dither=24 Shaped", 7, "24 Shaped"},
+  };
+  for (const auto& [setting, index, text] : forms)
+  {
+    SCOPED_TRACE(setting);
+    const RunResult run = RunHost({"params", "--set", setting});
+    ASSERT_EQ(run.mExitCode, 0) << run.mErr;
+    const std::vector<std::string> lines = Lines(run.mOut);
+    ASSERT_EQ(lines.size(), 17u);
+    EXPECT_EQ(Columns(lines[static_cast<std::size_t>(index) + 1])[4], text);
+  }
+
+  const std::vector<std::vector<std::string>> states = {
+      {},
+      {"--set", "Ceiling=-3.25", "--set", "Gain=7.5", "--set", "HPF freq=47.43", "--set", "Release=33.3",
+       "--set", "Out Fader=-15.27", "--set", "Dither=16 Flat", "--set", "ISP=ISP", "--set",
+       "Master Bypass=on"},
+  };
+  for (const std::vector<std::string>& state : states)
+  {
+    std::vector<std::string> arguments = {"params"};
+    arguments.insert(arguments.end(), state.begin(), state.end());
+    const RunResult shown = RunHost(arguments);
+    ASSERT_EQ(shown.mExitCode, 0) << shown.mErr;
+    const std::vector<std::string> lines = Lines(shown.mOut);
+    ASSERT_EQ(lines.size(), 17u);
+    std::vector<std::string> again = {"params"};
+    for (std::size_t i = 1; i < lines.size(); ++i)
+    {
+      const std::vector<std::string> columns = Columns(lines[i]);
+      ASSERT_EQ(columns.size(), 7u) << lines[i];
+      again.insert(again.end(), {"--set", columns[2] + "=" + columns[4]});
+    }
+    const RunResult read = RunHost(again);
+    ASSERT_EQ(read.mExitCode, 0) << read.mErr;
+    EXPECT_EQ(read.mOut, shown.mOut);
+  }
 }
 
 TEST(HostProgram, ExampleRunOfTheReadme)
