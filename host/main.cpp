@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace
@@ -27,12 +28,16 @@ int main(int argc, char** argv)
 {
   try
   {
-    // For the whole run: a signal ends it with its unfinished files removed, never half-way.
-    const InterruptGuard interruptGuard;
     CommandLine commandLine;
     std::string error;
     if (!commandLine.Parse(argc, argv, error))
       return Fail(error + " (quendale-host --help shows the usage)", kUsageError);
+    // For the whole run of a command that writes or plays: a signal ends it with its unfinished files
+    // removed, never half-way. The others end as any program does (quietly, at a closed pipe).
+    std::optional<InterruptGuard> interruptGuard;
+    const std::string& command = commandLine.Command();
+    if (command == "process" || command == "editor" || command == "run")
+      interruptGuard.emplace();
 
     int result = 0;
     if (commandLine.Command() == "help")
