@@ -147,7 +147,7 @@ private:
   Relaxed<bool> mMetersChanged = false;
   Relaxed<bool> mLayoutDone = false;
 
-  // Working storage of one chunk, per channel (0 left, 1 right): the input on its way in (raw, then
+  // Working storage of one chunk, per channel (0 left, 1 right): the input on its way in (as taken in, then
   // high-passed, then gained), the dry delay's output, the pair entering the look-ahead, the detected
   // levels ("ISP"), the pair leaving the look-ahead on its way through the output stage.
   struct ChunkBuffers

@@ -1,5 +1,6 @@
 #include "core/Quendale.h"
 
+#include "core/InputSamples.h"
 #include "core/SampleScan.h"
 #include "core/ScopedFlushDenormals.h"
 #include "signal/FFTFIRFilter.h"
@@ -124,10 +125,8 @@ void Quendale::ProcessChunk(const iplug::sample* inL, const iplug::sample* inR, 
 {
   float* curL = mChunk.cur[0];
   float* curR = mChunk.cur[1];
-  for (int i = 0; i < n; ++i)
-    curL[i] = static_cast<float>(inL[i]);
-  for (int i = 0; i < n; ++i)
-    curR[i] = static_cast<float>(inR[i]);
+  input_samples::TakeBlock(inL, curL, n);
+  input_samples::TakeBlock(inR, curR, n);
 
   // The dry signal is heard only in "Bypass" and "Delta"; the line keeps it either way.
   if (s.bypass || s.delta)

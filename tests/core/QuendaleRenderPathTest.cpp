@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -86,6 +87,7 @@ struct PathCase
   bool switchModes; // "HPF in" and "ISP" change between blocks as well
   std::vector<std::pair<int, double>> start = {}; // further settings from the start
   int block = 0;                                  // every block this long; 0: of random lengths
+  bool badSamples = false; // single samples that are not finite or lie near or far beyond the input bound
 };
 
 std::ostream& operator<<(std::ostream& os, const PathCase& c) { return os << c.name; }
@@ -150,6 +152,21 @@ TEST_P(QuendaleRenderPath, MatchesThePerFrameChainBitForBit)
   for (int ch = 0; ch < c.channels; ++ch)
     input.push_back(Material(c.rate, c.seconds, seed * 31u + static_cast<uint32_t>(ch)));
   const int total = static_cast<int>(input[0].size());
+  if (c.badSamples)
+  {
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(),
+                         3e38f,
+                         -3e38f,
+                         1e37f,
+                         1048576.125f,
+                         -1048575.875f,
+                         1048576.0f};
+    std::mt19937 where(seed + 1u);
+    for (const float v : bad)
+      input[where() % input.size()][where() % static_cast<uint32_t>(total)] = v;
+  }
 
   std::mt19937 rng(seed);
   const int blockSizes[] = {1, 7, 37, 64, 100, 256, 333, 512, 512, 512, 1024, 2048, 4096};
@@ -273,7 +290,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"HPFOut_SamplePeak_192k", 192000.0, 2, false, false, 3.0, false},
                     PathCase{"HPFOut_ISP_192k", 192000.0, 2, false, true, 3.0, false},
                     PathCase{"HPFIn_ISP_192k", 192000.0, 2, true, true, 3.0, false},
-                    PathCase{"Switching_192k", 192000.0, 2, true, true, 4.0, true}),
+                    PathCase{"Switching_192k", 192000.0, 2, true, true, 4.0, true},
+                    PathCase{"BadSamples_44k", 44100.0, 2, true, false, 8.0, true, {}, 0, true},
+                    PathCase{"BadSamplesMono_96k", 96000.0, 1, false, true, 4.0, true, {}, 0, true}),
     [](const testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 
 } // namespace

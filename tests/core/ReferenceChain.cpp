@@ -6,6 +6,19 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+// The host's sample as the chain takes it in: one that is not finite is silence, a finite one beyond
+// 2^20 (+120 dBFS) is clamped to it.
+float TakeInput(double x)
+{
+  constexpr double kBound = 1048576.0;
+  if (!std::isfinite(x))
+    return 0.0f;
+  return static_cast<float>(std::clamp(x, -kBound, kBound));
+}
+} // namespace
+
 ReferenceChain::Settings ReferenceChain::Settings::Of(const QuendaleProbe& p)
 {
   Settings s;
@@ -130,8 +143,8 @@ void ReferenceChain::ProcessBlock(double** inputs, double** outputs, bool stereo
   for (int frame = 0; frame < nFrames; ++frame)
   {
     mOutFaderGain += faderStep;
-    float curInL = static_cast<float>(*inPtrL++);
-    float curInR = static_cast<float>(*inPtrR++);
+    float curInL = TakeInput(*inPtrL++);
+    float curInR = TakeInput(*inPtrR++);
     float dryL = 0.0f, dryR = 0.0f;
     mDryDelay.Process2(curInL, curInR, dryL, dryR);
     if (s.hpfIn)
