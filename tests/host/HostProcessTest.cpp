@@ -239,4 +239,112 @@ TEST(HostProcess, StateSavedAndLoadedBack)
   ExpectSameSamples(dir / "in.wav", dir / "bypassed.wav");
 }
 
+// The line of a summary that starts with the label.
+std::string SummaryLine(const std::string& summary, const std::string& label)
+{
+  for (const std::string& line : Lines(summary))
+    if (line.rfind(label, 0) == 0)
+      return line;
+  return "(no line " + label + ")";
+}
+
+std::string DbfsText(double peak)
+{
+  char text[32];
+  std::snprintf(text, sizeof(text), "%.2f dBFS", 20.0 * std::log10(peak));
+  return text;
+}
+
+// "peak out" is what the file holds, also where the format changes the samples on their way into it
+// (companding, ADPCM, lossy coding).
+TEST(HostProcess, PeakOutIsThePeakOfTheFile)
+{
+  struct PeakCase
+  {
+    const char* mIn;
+    const char* mOut;
+    int mFormat; // of IN, which OUT keeps
+  };
+  const PeakCase cases[] = {
+      {"in.wav", "out.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+      {"in.wav", "out.wav", SF_FORMAT_WAV | SF_FORMAT_ULAW},
+      {"in.wav", "out.wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM},
+      {"in.ogg", "out.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+  };
+  for (const PeakCase& c : cases)
+  {
+    SCOPED_TRACE(std::to_string(c.mFormat));
+    const ScratchDir dir;
+    WriteSignal(dir / c.mIn, ESignal::kLoud, 48000, 2, c.mFormat & SF_FORMAT_SUBMASK, 48000,
+                c.mFormat & SF_FORMAT_TYPEMASK);
+    const RunResult run =
+        RunHost({"process", dir / c.mIn, dir / c.mOut, "--set", "Gain=6", "--set", "Ceiling=-1"});
+    ASSERT_EQ(run.mExitCode, 0) << run.mErr;
+    Sound out;
+    ASSERT_TRUE(ReadSound(dir / c.mOut, out));
+    EXPECT_EQ(SummaryLine(run.mOut, "peak out:"), "peak out: " + DbfsText(out.Peak()));
+  }
+}
+
+// Writes frames of float samples, channel by channel, as a 32-bit float WAV file.
+void WriteFloats(const std::string& path, const std::vector<std::vector<float>>& channels)
+{
+  SF_INFO info{};
+  info.samplerate = 44100;
+  info.channels = static_cast<int>(channels.size());
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+  std::vector<float> interleaved;
+  for (std::size_t f = 0; f < channels[0].size(); ++f)
+    for (const std::vector<float>& channel : channels)
+      interleaved.push_back(channel[f]);
+  ASSERT_EQ(sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(channels[0].size())),
+            static_cast<sf_count_t>(channels[0].size()));
+  sf_close(file);
+}
+
+// Samples that are not finite are said: in IN on stderr, with what the plug-in made of them; in OUT
+// (where the master bypass passes them around the plug-in) in the summary, not hidden behind a peak.
+TEST(HostProcess, SamplesThatAreNotFiniteAreSaid)
+{
+  const ScratchDir dir;
+  std::vector<std::vector<float>> channels(2, std::vector<float>(20000));
+  for (std::size_t f = 0; f < channels[0].size(); ++f)
+  {
+    channels[0][f] = 0.5f * std::sin(0.01f * static_cast<float>(f));
+    channels[1][f] = 0.25f;
+  }
+  channels[0][1000] = std::nanf("");
+  channels[1][3000] = -INFINITY;
+  WriteFloats(dir / "in.wav", channels);
+  const std::string said =
+      "quendale-host: " + dir / "in.wav" + " holds 2 samples that are not finite (NaN or infinite); ";
+
+  RunResult run = RunHost({"process", dir / "in.wav", dir / "out.wav"});
+  ASSERT_EQ(run.mExitCode, 0) << run.mErr;
+  EXPECT_EQ(Lines(run.mErr)[0], said + "the plug-in took them as silence");
+  Sound out;
+  ASSERT_TRUE(ReadSound(dir / "out.wav", out));
+  for (const std::vector<float>& channel : out.mFloats)
+    for (const float sample : channel)
+      ASSERT_TRUE(std::isfinite(sample));
+  EXPECT_EQ(SummaryLine(run.mOut, "peak out:"), "peak out: " + DbfsText(out.Peak()));
+
+  run = RunHost({"process", dir / "in.wav", dir / "around.wav", "--set", "Master Bypass=on"});
+  ASSERT_EQ(run.mExitCode, 0) << run.mErr;
+  EXPECT_EQ(Lines(run.mErr)[0], said + "the master bypass passed them through");
+  EXPECT_EQ(SummaryLine(run.mOut, "peak out:"),
+            "peak out: not finite: 2 samples are NaN or infinite; the finite ones peak at -6.02 dBFS");
+
+  run = RunHost(
+      {"process", dir / "in.wav", dir / "around16.wav", "--set", "Master Bypass=on", "--format", "pcm16"});
+  ASSERT_EQ(run.mExitCode, 0) << run.mErr;
+  ASSERT_TRUE(ReadSound(dir / "around16.wav", out));
+  EXPECT_EQ(SummaryLine(run.mOut, "peak out:"),
+            "peak out: " + DbfsText(out.Peak()) +
+                " (2 samples rendered were NaN or infinite, which the format "
+                "cannot store)");
+}
+
 } // namespace
