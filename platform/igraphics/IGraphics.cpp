@@ -272,7 +272,11 @@ IControl* IGraphics::RoutePress(float x, float y, const IMouseMod& mod, bool dou
       }
       return nullptr;
     }
+    // As a text field that loses its focus: the typed text is confirmed, and the press that closed
+    // the prompt (with the second press of a double-click it begins) reaches no control.
     CommitTextEntry();
+    mPressClosedPrompt = true;
+    return nullptr;
   }
   IControl* control = GetMouseControl(x, y);
   if (control == nullptr)
@@ -289,6 +293,7 @@ IControl* IGraphics::RoutePress(float x, float y, const IMouseMod& mod, bool dou
 
 void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod)
 {
+  mPressClosedPrompt = false;
   if (IControl* control = RoutePress(x, y, mod, false))
     control->OnMouseDown(x, y, mod);
 }
@@ -337,12 +342,20 @@ void IGraphics::OnMouseDrag(float x, float y, float dX, float dY, const IMouseMo
 
 void IGraphics::OnMouseDblClick(float x, float y, const IMouseMod& mod)
 {
+  if (mPressClosedPrompt)
+  {
+    mPressClosedPrompt = false;
+    return;
+  }
   if (IControl* control = RoutePress(x, y, mod, true))
     control->OnMouseDblClick(x, y, mod);
 }
 
 void IGraphics::OnMouseWheel(float x, float y, const IMouseMod& mod, float d)
 {
+  // The open value prompt is modal: nothing beneath it moves until it is closed.
+  if (mTextEntry)
+    return;
   IControl* control = GetMouseControl(x, y);
   if (control == nullptr || mCapturedControl != nullptr)
     return;

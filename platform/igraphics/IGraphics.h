@@ -164,7 +164,9 @@ public:
   const char* GetShownTooltip() const;
 
   // The value prompt: a text field over bounds holding str; Return confirms (the control's
-  // OnTextEntryCompletion gets the text), Escape cancels, a press outside it confirms.
+  // OnTextEntryCompletion gets the text), Escape cancels. While it is open it is modal: the wheel
+  // does nothing, and a press outside it confirms it and goes no further (nor does the second press
+  // of a double-click that began so).
   void CreateTextEntry(IControl& control, const IText& text, const IRECT& bounds, const char* str, int valIdx);
   ITextEntry* GetTextEntry() const { return mTextEntry.get(); }
   void CommitTextEntry();
@@ -212,9 +214,9 @@ private:
   void TrackMouseOver(float x, float y, const IMouseMod& mod);
   // The same, without a pointer event: only when another control is now under (x, y).
   void FollowPointer(float x, float y, const IMouseMod& mod);
-  // A press: the value prompt takes it (or is confirmed by a press outside it), else the control under
-  // the pointer is captured and its gesture begins. Returns that control, or nullptr when the press
-  // goes no further.
+  // A press: the value prompt takes it (or is confirmed by a press outside it, which then goes no
+  // further), else the control under the pointer is captured and its gesture begins. Returns that
+  // control, or nullptr when the press goes no further.
   IControl* RoutePress(float x, float y, const IMouseMod& mod, bool doubleClick);
   void ReleaseCapture(const IMouseMod& mod, float x, float y);
 
@@ -237,6 +239,7 @@ private:
   bool mNeedsRedraw = true;
   bool mTextEntryDragging = false; // the press went to the value prompt
   bool mTooltipHidden = false;     // since a press or a prompt, until the pointer hovers again
+  bool mPressClosedPrompt = false; // the last press only closed the value prompt
 
   std::vector<std::unique_ptr<IControl>> mControls;
   std::unique_ptr<ICornerResizerControl> mCornerResizer;
