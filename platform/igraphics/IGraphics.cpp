@@ -38,7 +38,7 @@ IGraphics::~IGraphics()
   cairo_surface_destroy(mMeasureSurface);
 }
 
-void IGraphics::Resize(int w, int h, float scale)
+float IGraphics::ClampDrawScale(int w, int h, float scale) const
 {
   float clamped = scale;
   if (w > 0 && h > 0)
@@ -52,7 +52,12 @@ void IGraphics::Resize(int w, int h, float scale)
     // Where no scale satisfies both a minimum and a maximum, the maximum wins.
     clamped = std::min(std::max(clamped, fitsSmallest), fitsLargest);
   }
-  clamped = std::clamp(clamped, mMinScale, mMaxScale);
+  return std::clamp(clamped, mMinScale, mMaxScale);
+}
+
+void IGraphics::Resize(int w, int h, float scale)
+{
+  const float clamped = ClampDrawScale(w, h, scale);
   if (w == mWidth && h == mHeight && clamped == mDrawScale)
     return;
   if (clamped > 0.f)
@@ -78,6 +83,7 @@ void IGraphics::SetScaleConstraints(float minScale, float maxScale)
 {
   mMinScale = std::min(minScale, maxScale);
   mMaxScale = std::max(minScale, maxScale);
+  OnSizeLimitsChanged();
 }
 
 void IGraphics::SetSizeConstraints(int minWidth, int maxWidth, int minHeight, int maxHeight)
@@ -86,6 +92,7 @@ void IGraphics::SetSizeConstraints(int minWidth, int maxWidth, int minHeight, in
   mMaxWidth = std::max(minWidth, maxWidth);
   mMinHeight = std::min(minHeight, maxHeight);
   mMaxHeight = std::max(minHeight, maxHeight);
+  OnSizeLimitsChanged();
 }
 
 void IGraphics::SetScreenScale(float scale)

@@ -64,6 +64,15 @@ public:
   // has none of its own.
   void SetWindowTitle(std::string title) { mWindowTitle = std::move(title); }
   const std::string& GetWindowTitle() const { return mWindowTitle; }
+  // The class by which a desktop groups and remembers a top-level window (X11's WM_CLASS: an
+  // instance name and a class name), set before OpenWindow makes it; none when empty.
+  void SetWindowClass(std::string instanceName, std::string className)
+  {
+    mWindowInstanceName = std::move(instanceName);
+    mWindowClassName = std::move(className);
+  }
+  const std::string& GetWindowInstanceName() const { return mWindowInstanceName; }
+  const std::string& GetWindowClassName() const { return mWindowClassName; }
 
   IGEditorDelegate* GetDelegate() const { return &mDelegate; }
   int Width() const { return mWidth; }   // layout units
@@ -80,6 +89,8 @@ public:
   // word. A change redraws everything and reports the new window size to the delegate; the mouse-over
   // state follows the pointer at once, or at the release when a control holds the mouse.
   virtual void Resize(int w, int h, float scale);
+  // The draw scale Resize takes for the layout size w x h when asked for scale.
+  float ClampDrawScale(int w, int h, float scale) const;
   void SetScaleConstraints(float minScale, float maxScale);
   float GetMinScale() const { return mMinScale; }
   float GetMaxScale() const { return mMaxScale; }
@@ -199,6 +210,8 @@ public:
 protected:
   // The window's pixel size changed (draw or display scale); variants resize their surfaces.
   virtual void OnWindowResized() {}
+  // The size or draw-scale limits changed.
+  virtual void OnSizeLimitsChanged() {}
   // Where the pointer was last seen, for the tooltip.
   float mMouseX = 0.f;
   float mMouseY = 0.f;
@@ -222,6 +235,8 @@ private:
 
   IGEditorDelegate& mDelegate;
   std::string mWindowTitle;
+  std::string mWindowInstanceName;
+  std::string mWindowClassName;
   int mWidth;
   int mHeight;
   int mFPS;
