@@ -2,6 +2,7 @@
 
 #include "editor/ValuePrompt.h"
 #include "igraphics/IGraphics.h"
+#include "igraphics/ITextEntry.h"
 #include "iplug/IParam.h"
 
 #include <string>
@@ -42,6 +43,11 @@ void ISliderControl::OnMouseDblClick(float x, float y, const IMouseMod&) { OpenV
 void ISliderControl::Draw(IGraphics& g)
 {
   IBSliderControl::Draw(g);
+  // Left out while the prompt is open: the prompt covers the control's rectangle, which the text
+  // overhangs by 6 units, and shows the value itself.
+  const ITextEntry* prompt = g.GetTextEntry();
+  if (prompt != nullptr && &prompt->GetControl() == this)
+    return;
   const iplug::IParam* param = GetParam();
   if (param == nullptr)
     return;

@@ -5,7 +5,8 @@
 // The editor's picture slider: track and handle as the platform draws them, the parameter's value
 // text under the track; an Alt press (Option on macOS) resets the parameter to its default and a drag
 // then moves from the default; a press neither hides the pointer nor jumps to it; the release sends
-// the value once more; a double-click opens the value prompt. Needs a bound parameter.
+// the value once more; a double-click opens the value prompt, over the whole control, and the value
+// text is not drawn while it is open. Needs a bound parameter.
 // [user-interface thread]
 class ISliderControl : public iplug::igraphics::IBSliderControl
 {

@@ -38,7 +38,7 @@ IGraphics::~IGraphics()
   cairo_surface_destroy(mMeasureSurface);
 }
 
-void IGraphics::Resize(int w, int h, float scale)
+float IGraphics::ClampDrawScale(int w, int h, float scale) const
 {
   float clamped = scale;
   if (w > 0 && h > 0)
@@ -52,7 +52,12 @@ void IGraphics::Resize(int w, int h, float scale)
     // Where no scale satisfies both a minimum and a maximum, the maximum wins.
     clamped = std::min(std::max(clamped, fitsSmallest), fitsLargest);
   }
-  clamped = std::clamp(clamped, mMinScale, mMaxScale);
+  return std::clamp(clamped, mMinScale, mMaxScale);
+}
+
+void IGraphics::Resize(int w, int h, float scale)
+{
+  const float clamped = ClampDrawScale(w, h, scale);
   if (w == mWidth && h == mHeight && clamped == mDrawScale)
     return;
   if (clamped > 0.f)
@@ -78,6 +83,7 @@ void IGraphics::SetScaleConstraints(float minScale, float maxScale)
 {
   mMinScale = std::min(minScale, maxScale);
   mMaxScale = std::max(minScale, maxScale);
+  OnSizeLimitsChanged();
 }
 
 void IGraphics::SetSizeConstraints(int minWidth, int maxWidth, int minHeight, int maxHeight)
@@ -86,6 +92,7 @@ void IGraphics::SetSizeConstraints(int minWidth, int maxWidth, int minHeight, in
   mMaxWidth = std::max(minWidth, maxWidth);
   mMinHeight = std::min(minHeight, maxHeight);
   mMaxHeight = std::max(minHeight, maxHeight);
+  OnSizeLimitsChanged();
 }
 
 void IGraphics::SetScreenScale(float scale)
@@ -272,7 +279,11 @@ IControl* IGraphics::RoutePress(float x, float y, const IMouseMod& mod, bool dou
       }
       return nullptr;
     }
+    // As a text field that loses its focus: the typed text is confirmed, and the press that closed
+    // the prompt (with the second press of a double-click it begins) reaches no control.
     CommitTextEntry();
+    mPressClosedPrompt = true;
+    return nullptr;
   }
   IControl* control = GetMouseControl(x, y);
   if (control == nullptr)
@@ -289,6 +300,7 @@ IControl* IGraphics::RoutePress(float x, float y, const IMouseMod& mod, bool dou
 
 void IGraphics::OnMouseDown(float x, float y, const IMouseMod& mod)
 {
+  mPressClosedPrompt = false;
   if (IControl* control = RoutePress(x, y, mod, false))
     control->OnMouseDown(x, y, mod);
 }
@@ -337,12 +349,20 @@ void IGraphics::OnMouseDrag(float x, float y, float dX, float dY, const IMouseMo
 
 void IGraphics::OnMouseDblClick(float x, float y, const IMouseMod& mod)
 {
+  if (mPressClosedPrompt)
+  {
+    mPressClosedPrompt = false;
+    return;
+  }
   if (IControl* control = RoutePress(x, y, mod, true))
     control->OnMouseDblClick(x, y, mod);
 }
 
 void IGraphics::OnMouseWheel(float x, float y, const IMouseMod& mod, float d)
 {
+  // The open value prompt is modal: nothing beneath it moves until it is closed.
+  if (mTextEntry)
+    return;
   IControl* control = GetMouseControl(x, y);
   if (control == nullptr || mCapturedControl != nullptr)
     return;

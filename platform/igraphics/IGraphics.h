@@ -64,6 +64,15 @@ public:
   // has none of its own.
   void SetWindowTitle(std::string title) { mWindowTitle = std::move(title); }
   const std::string& GetWindowTitle() const { return mWindowTitle; }
+  // The class by which a desktop groups and remembers a top-level window (X11's WM_CLASS: an
+  // instance name and a class name), set before OpenWindow makes it; none when empty.
+  void SetWindowClass(std::string instanceName, std::string className)
+  {
+    mWindowInstanceName = std::move(instanceName);
+    mWindowClassName = std::move(className);
+  }
+  const std::string& GetWindowInstanceName() const { return mWindowInstanceName; }
+  const std::string& GetWindowClassName() const { return mWindowClassName; }
 
   IGEditorDelegate* GetDelegate() const { return &mDelegate; }
   int Width() const { return mWidth; }   // layout units
@@ -80,6 +89,8 @@ public:
   // word. A change redraws everything and reports the new window size to the delegate; the mouse-over
   // state follows the pointer at once, or at the release when a control holds the mouse.
   virtual void Resize(int w, int h, float scale);
+  // The draw scale Resize takes for the layout size w x h when asked for scale.
+  float ClampDrawScale(int w, int h, float scale) const;
   void SetScaleConstraints(float minScale, float maxScale);
   float GetMinScale() const { return mMinScale; }
   float GetMaxScale() const { return mMaxScale; }
@@ -164,7 +175,9 @@ public:
   const char* GetShownTooltip() const;
 
   // The value prompt: a text field over bounds holding str; Return confirms (the control's
-  // OnTextEntryCompletion gets the text), Escape cancels, a press outside it confirms.
+  // OnTextEntryCompletion gets the text), Escape cancels. While it is open it is modal: the wheel
+  // does nothing, and a press outside it confirms it and goes no further (nor does the second press
+  // of a double-click that began so).
   void CreateTextEntry(IControl& control, const IText& text, const IRECT& bounds, const char* str, int valIdx);
   ITextEntry* GetTextEntry() const { return mTextEntry.get(); }
   void CommitTextEntry();
@@ -197,6 +210,8 @@ public:
 protected:
   // The window's pixel size changed (draw or display scale); variants resize their surfaces.
   virtual void OnWindowResized() {}
+  // The size or draw-scale limits changed.
+  virtual void OnSizeLimitsChanged() {}
   // Where the pointer was last seen, for the tooltip.
   float mMouseX = 0.f;
   float mMouseY = 0.f;
@@ -212,14 +227,16 @@ private:
   void TrackMouseOver(float x, float y, const IMouseMod& mod);
   // The same, without a pointer event: only when another control is now under (x, y).
   void FollowPointer(float x, float y, const IMouseMod& mod);
-  // A press: the value prompt takes it (or is confirmed by a press outside it), else the control under
-  // the pointer is captured and its gesture begins. Returns that control, or nullptr when the press
-  // goes no further.
+  // A press: the value prompt takes it (or is confirmed by a press outside it, which then goes no
+  // further), else the control under the pointer is captured and its gesture begins. Returns that
+  // control, or nullptr when the press goes no further.
   IControl* RoutePress(float x, float y, const IMouseMod& mod, bool doubleClick);
   void ReleaseCapture(const IMouseMod& mod, float x, float y);
 
   IGEditorDelegate& mDelegate;
   std::string mWindowTitle;
+  std::string mWindowInstanceName;
+  std::string mWindowClassName;
   int mWidth;
   int mHeight;
   int mFPS;
@@ -237,6 +254,7 @@ private:
   bool mNeedsRedraw = true;
   bool mTextEntryDragging = false; // the press went to the value prompt
   bool mTooltipHidden = false;     // since a press or a prompt, until the pointer hovers again
+  bool mPressClosedPrompt = false; // the last press only closed the value prompt
 
   std::vector<std::unique_ptr<IControl>> mControls;
   std::unique_ptr<ICornerResizerControl> mCornerResizer;

@@ -8,9 +8,12 @@
 #include <cairo-xlib.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <limits>
 
 namespace iplug::igraphics
 {
@@ -56,15 +59,15 @@ IGraphicsX11::IGraphicsX11(IGEditorDelegate& dlg, int w, int h, int fps, float s
 
 IGraphicsX11::~IGraphicsX11() { CloseWindow(); }
 
-int IGraphicsX11::WindowPixelWidth() const
+int IGraphicsX11::ToPixels(int points, float drawScale) const
 {
-  return std::max(1, static_cast<int>(std::lround(static_cast<double>(Width()) * GetDrawScale() * GetScreenScale())));
+  return std::max(1,
+                  static_cast<int>(std::lround(static_cast<double>(points) * drawScale * GetScreenScale())));
 }
 
-int IGraphicsX11::WindowPixelHeight() const
-{
-  return std::max(1, static_cast<int>(std::lround(static_cast<double>(Height()) * GetDrawScale() * GetScreenScale())));
-}
+int IGraphicsX11::WindowPixelWidth() const { return ToPixels(Width(), GetDrawScale()); }
+
+int IGraphicsX11::WindowPixelHeight() const { return ToPixels(Height(), GetDrawScale()); }
 
 float IGraphicsX11::ToLayout(int pixels) const
 {
@@ -91,12 +94,15 @@ void* IGraphicsX11::OpenWindow(void* pParent)
   mWindow = XCreateWindow(mDisplay, parent, 0, 0, static_cast<unsigned>(WindowPixelWidth()),
                           static_cast<unsigned>(WindowPixelHeight()), 0, CopyFromParent, InputOutput, CopyFromParent,
                           CWEventMask | CWBackPixel, &attributes);
-  if (pParent == nullptr)
+  mTopLevel = pParent == nullptr;
+  if (mTopLevel)
   {
     mDeleteAtom = XInternAtom(mDisplay, "WM_DELETE_WINDOW", False);
     Atom protocols[] = {mDeleteAtom};
     XSetWMProtocols(mDisplay, mWindow, protocols, 1);
     SetTitle(GetWindowTitle());
+    SetClass(GetWindowInstanceName(), GetWindowClassName());
+    UpdateSizeHints();
   }
 
   // A cursor without pixels, for hiding the pointer.
@@ -131,6 +137,45 @@ void IGraphicsX11::SetTitle(const std::string& title)
                   reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
 }
 
+void IGraphicsX11::SetClass(const std::string& instanceName, const std::string& className)
+{
+  if (instanceName.empty() && className.empty())
+    return;
+  std::string name = instanceName;
+  std::string group = className;
+  XClassHint hint{};
+  hint.res_name = name.data();
+  hint.res_class = group.data();
+  XSetClassHint(mDisplay, mWindow, &hint);
+}
+
+// Limits of the window: the draw scales the editor takes at its layout size (its size and draw-scale
+// limits, the same clamp as every resize), in pixels of the display. (No aspect: the editor's whole
+// pixel sizes do not keep the layout's proportions exactly, and a window manager that enforced them
+// would cut a row or a column off the editor.)
+void IGraphicsX11::UpdateSizeHints()
+{
+  if (mDisplay == nullptr || !mTopLevel)
+    return;
+  const float smallest = ClampDrawScale(Width(), Height(), 0.f);
+  const float largest = ClampDrawScale(Width(), Height(), std::numeric_limits<float>::max());
+  const int sizes[4] = {ToPixels(Width(), smallest), ToPixels(Height(), smallest), ToPixels(Width(), largest),
+                        ToPixels(Height(), largest)};
+  if (std::equal(std::begin(sizes), std::end(sizes), std::begin(mHintSizes)))
+    return;
+  std::copy(std::begin(sizes), std::end(sizes), std::begin(mHintSizes));
+  XSizeHints hints{};
+  hints.flags = PMinSize | PMaxSize;
+  hints.min_width = sizes[0];
+  hints.min_height = sizes[1];
+  hints.max_width = sizes[2];
+  hints.max_height = sizes[3];
+  XSetWMNormalHints(mDisplay, mWindow, &hints);
+  XFlush(mDisplay);
+}
+
+void IGraphicsX11::OnSizeLimitsChanged() { UpdateSizeHints(); }
+
 void IGraphicsX11::CloseWindow()
 {
   mFrameTimer.reset();
@@ -153,6 +198,11 @@ void IGraphicsX11::CloseWindow()
   XCloseDisplay(mDisplay);
   mDisplay = nullptr;
   mWindow = 0;
+  mTopLevel = false;
+  mResizeSerial = 0;
+  mConfigured = false;
+  mAnsweredWidth = mAnsweredHeight = -1;
+  std::fill(std::begin(mHintSizes), std::end(mHintSizes), 0);
 }
 
 void IGraphicsX11::ApplyCursor()
@@ -189,9 +239,33 @@ void IGraphicsX11::OnWindowResized()
   // to resize: the window is made at the new size.
   if (mDisplay == nullptr || mWindowSurface == nullptr)
     return;
-  XResizeWindow(mDisplay, mWindow, static_cast<unsigned>(WindowPixelWidth()), static_cast<unsigned>(WindowPixelHeight()));
   cairo_xlib_surface_set_size(mWindowSurface, WindowPixelWidth(), WindowPixelHeight());
+  ResizeWindowToEditor();
+  UpdateSizeHints(); // they are in pixels: the display scale may have changed
+}
+
+void IGraphicsX11::ResizeWindowToEditor()
+{
+  mConfigured = false; // a size reported before this request is stale
+  mResizeSerial = NextRequest(mDisplay);
+  XResizeWindow(mDisplay, mWindow, static_cast<unsigned>(WindowPixelWidth()),
+                static_cast<unsigned>(WindowPixelHeight()));
   XFlush(mDisplay);
+}
+
+void IGraphicsX11::FollowWindowSize(int width, int height)
+{
+  if (Width() <= 0 || Height() <= 0 || (width == WindowPixelWidth() && height == WindowPixelHeight()) ||
+      (width == mAnsweredWidth && height == mAnsweredHeight))
+    return;
+  mAnsweredWidth = width;
+  mAnsweredHeight = height;
+  const double pixelsPerPoint = static_cast<double>(GetScreenScale());
+  const double fits = std::min(width / (Width() * pixelsPerPoint), height / (Height() * pixelsPerPoint));
+  const float before = GetDrawScale();
+  Resize(Width(), Height(), static_cast<float>(fits)); // a new scale resizes the window to the editor
+  if (GetDrawScale() == before)
+    ResizeWindowToEditor();
 }
 
 void IGraphicsX11::ProcessFrame()
@@ -203,6 +277,12 @@ void IGraphicsX11::ProcessFrame()
     XEvent event;
     XNextEvent(mDisplay, &event);
     HandleEvent(event);
+  }
+  // Only the last size counts: the window may have been resized several times since the last frame.
+  if (mDisplay != nullptr && mConfigured)
+  {
+    mConfigured = false;
+    FollowWindowSize(mConfiguredWidth, mConfiguredHeight);
   }
   if (mDisplay != nullptr && (mExposed || IsDirty()))
     Paint();
@@ -232,6 +312,17 @@ void IGraphicsX11::HandleEvent(const XEvent& event)
   {
   case Expose:
     mExposed = true;
+    break;
+  case ConfigureNotify:
+    // Sizes reported before the last resize asked for are stale: that resize comes after them.
+    if (mTopLevel && event.xconfigure.window == mWindow && event.xconfigure.serial >= mResizeSerial)
+    {
+      mConfigured = true;
+      mConfiguredWidth = event.xconfigure.width;
+      mConfiguredHeight = event.xconfigure.height;
+      if (mConfiguredWidth == WindowPixelWidth() && mConfiguredHeight == WindowPixelHeight())
+        mAnsweredWidth = mAnsweredHeight = -1; // the answer was taken: a later size is a new one
+    }
     break;
   case ButtonPress:
   {

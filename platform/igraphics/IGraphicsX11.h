@@ -13,11 +13,15 @@ namespace iplug::igraphics
 {
 
 // The graphics context in an X11 window: a child of the host's window (its X window id passed as the
-// parent) or, when there is none, a top-level window carrying the context's window title. The view's own frame timer (the fps given at
-// construction) handles the window's events and redraws what changed; the host's user-interface loop
-// runs the timers (iplug::Timer::RunDue). The display scale is the X resources' Xft.dpi over 96 when
-// set, else 1. Mouse: left and right buttons, double-clicks (a second press within 400 ms and 4 pixels),
-// the wheel, Shift, Control and Alt (Mod1). [user-interface thread]
+// parent) or, when there is none, a top-level window carrying the context's window title and class,
+// and as size hints the smallest and largest window the editor's limits allow. A top-level
+// window resized from outside (by the window manager or another program) takes the largest draw scale that
+// fits the new size within those limits, and the window is then made the editor's size again, so
+// that no margin is left. The view's own frame timer (the fps given at construction) handles the
+// window's events and redraws what changed; the host's user-interface loop runs the timers
+// (iplug::Timer::RunDue). The display scale is the X resources' Xft.dpi over 96 when set, else 1.
+// Mouse: left and right buttons, double-clicks (a second press within 400 ms and 4 pixels), the
+// wheel, Shift, Control and Alt (Mod1). [user-interface thread]
 class IGraphicsX11 : public IGraphics
 {
 public:
@@ -45,10 +49,20 @@ public:
 
 protected:
   void OnWindowResized() override;
+  void OnSizeLimitsChanged() override;
 
 private:
   void HandleEvent(const _XEvent& event);
   void SetTitle(const std::string& title);
+  void SetClass(const std::string& instanceName, const std::string& className);
+  // Window pixels of points at a draw scale.
+  int ToPixels(int points, float drawScale) const;
+  // The window manager's size hints of a top-level window: its smallest and largest size.
+  void UpdateSizeHints();
+  // Asks for the window at the editor's size.
+  void ResizeWindowToEditor();
+  // A top-level window found at width x height pixels: the editor follows within its limits.
+  void FollowWindowSize(int width, int height);
   void Paint();
   float ToLayout(int pixels) const;
   void ApplyCursor();
@@ -74,6 +88,17 @@ private:
   int mLastPressY = -1000;
   bool mExposed = false;
   bool mCloseRequested = false;
+  bool mTopLevel = false;
+  // The request number of the last resize asked for: a configuration reported before it is stale.
+  unsigned long mResizeSerial = 0;
+  bool mConfigured = false; // a configuration since the last frame, of this size:
+  int mConfiguredWidth = 0;
+  int mConfiguredHeight = 0;
+  // The last size from outside that the editor answered; asked again, it is not answered again (a
+  // window manager that holds the window at a size of its own is not fought).
+  int mAnsweredWidth = -1;
+  int mAnsweredHeight = -1;
+  int mHintSizes[4] = {0, 0, 0, 0}; // smallest and largest width and height last hinted
 };
 
 } // namespace iplug::igraphics

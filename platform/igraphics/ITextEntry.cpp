@@ -2,6 +2,7 @@
 
 #include "igraphics/IGraphics.h"
 
+#include <algorithm>
 #include <string>
 
 namespace iplug::igraphics
@@ -230,15 +231,21 @@ void ITextEntry::Draw(IGraphics& g) const
   const float left = TextLeft();
   const IText shown(mText.mSize, mText.mTextEntryFGColor, mText.mFont.c_str(), EAlign::Near, EVAlign::Middle);
   const EditString& s = mState->string;
+  // The selection and the caret span the text's line (a text's size is its line height), centred
+  // as the text is, and stay 1 and 2 units inside a field lower than the line.
+  const float lineTop = mBounds.MH() - 0.5f * mText.mSize;
+  const float lineBottom = mBounds.MH() + 0.5f * mText.mSize;
   if (GetSelectionEnd() > GetSelectionStart())
   {
     const float x0 = left + PrefixWidth(&s, static_cast<size_t>(GetSelectionStart()));
     const float x1 = left + PrefixWidth(&s, static_cast<size_t>(GetSelectionEnd()));
-    g.FillRect(IColor(255, 160, 190, 240), IRECT(x0, mBounds.T + 1.f, x1, mBounds.B - 1.f));
+    g.FillRect(IColor(255, 160, 190, 240),
+               IRECT(x0, std::max(lineTop, mBounds.T + 1.f), x1, std::min(lineBottom, mBounds.B - 1.f)));
   }
   g.DrawText(shown, GetString().c_str(), IRECT(left, mBounds.T, mBounds.R, mBounds.B));
   const float caret = left + PrefixWidth(&s, static_cast<size_t>(GetCursor()));
-  g.DrawLine(mText.mTextEntryFGColor, caret, mBounds.T + 2.f, caret, mBounds.B - 2.f);
+  g.DrawLine(mText.mTextEntryFGColor, caret, std::max(lineTop, mBounds.T + 2.f), caret,
+             std::min(lineBottom, mBounds.B - 2.f));
 }
 
 } // namespace iplug::igraphics

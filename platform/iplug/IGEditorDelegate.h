@@ -28,7 +28,7 @@ public:
   IGraphics* GetUI() const { return mGraphics; }
 
   // The host asks for the editor's view inside pParent. Makes a new graphics context (given the
-  // editor's size limits and window title, then resized to the size and draw scale the previous
+  // editor's size limits, window title and class, then resized to the size and draw scale the previous
   // editor closed with), opens its window, runs the layout, then hands every parameter to the editor
   // side (OnUIOpen). Returns the window's handle, or nullptr (and no editor) when no context or
   // window could be made. An editor still open is closed first. [user-interface thread]
@@ -41,6 +41,7 @@ public:
     if (mHasSizeLimits)
       mGraphics->SetSizeConstraints(mMinWidth, mMaxWidth, mMinHeight, mMaxHeight);
     mGraphics->SetWindowTitle(mWindowTitle);
+    mGraphics->SetWindowClass(mWindowInstanceName, mWindowClassName);
     if (mHasLastSize)
       mGraphics->Resize(mLastWidth, mLastHeight, mLastScale);
     void* view = mGraphics->OpenWindow(pParent);
@@ -113,6 +114,12 @@ public:
 
   // The title of the editor's window when the platform makes it top-level (no host window to sit in).
   void SetEditorWindowTitle(std::string title) { mWindowTitle = std::move(title); }
+  // The class of that window, by which a desktop groups and remembers it (IGraphics::SetWindowClass).
+  void SetEditorWindowClass(std::string instanceName, std::string className)
+  {
+    mWindowInstanceName = std::move(instanceName);
+    mWindowClassName = std::move(className);
+  }
 
   // The installed graphics factory's context, or nullptr when none is installed.
   IGraphics* CreateGraphics() { return mMakeGraphicsFunc ? mMakeGraphicsFunc() : nullptr; }
@@ -157,6 +164,8 @@ private:
   bool mOffscreenOpen = false; // the open editor came from OpenOffscreen
   bool mHasLastSize = false;
   std::string mWindowTitle;
+  std::string mWindowInstanceName;
+  std::string mWindowClassName;
   bool mHasSizeLimits = false;
   int mMinWidth = 0;
   int mMaxWidth = 0;

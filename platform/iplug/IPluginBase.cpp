@@ -1,7 +1,9 @@
 #include "iplug/IPluginBase.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 namespace iplug
 {
@@ -22,6 +24,11 @@ void IPluginBase::SetConfig(const Config& config)
   mEditorWidth = config.plugWidth;
   mEditorHeight = config.plugHeight;
   SetEditorWindowTitle(config.pluginName);
+  // As desktop programs name their windows' class: the product, its instance name in lower case.
+  std::string instanceName = config.productName;
+  std::transform(instanceName.begin(), instanceName.end(), instanceName.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  SetEditorWindowClass(instanceName, config.productName);
   // Each limit pair is kept in ascending order.
   mMinWidth = std::min(config.plugMinWidth, config.plugMaxWidth);
   mMaxWidth = std::max(config.plugMinWidth, config.plugMaxWidth);

@@ -1,5 +1,6 @@
 // The plug-in's real editor in an X11 window under a private X server, driven as a host drives it.
 #include "EditorRig.h"
+#include "platform/igraphics/WindowManagerHints.h"
 #include "platform/igraphics/XvfbServer.h"
 
 #include "igraphics/IGraphicsX11.h"
@@ -9,29 +10,67 @@
 #include <gtest/gtest.h>
 // After gtest: Xlib's macros (None, Bool) would break its templates.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace
 {
-TEST(EditorWindow, AClickOnTheBypassSwitchReachesThePlugIn)
-{
-  igtest::XvfbServer server;
-  if (!server.Start())
-    GTEST_SKIP() << server.Error();
 
-  std::unique_ptr<Quendale> plug(static_cast<Quendale*>(iplug::MakePlug(iplug::InstanceInfo{})));
-  plug->InitialiseWithSampleRate(48000.0);
-  ASSERT_NE(plug->OpenWindow(nullptr), nullptr);
-  auto* window = dynamic_cast<iplug::igraphics::IGraphicsX11*>(plug->GetUI());
-  ASSERT_NE(window, nullptr);
+// The plug-in with its editor open in a top-level window, and a second connection to the server
+// that plays the desktop.
+class EditorWindow : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    if (!server.Start())
+      GTEST_SKIP() << server.Error();
+    plug.reset(static_cast<Quendale*>(iplug::MakePlug(iplug::InstanceInfo{})));
+    plug->InitialiseWithSampleRate(48000.0);
+    ASSERT_NE(plug->OpenWindow(nullptr), nullptr);
+    window = dynamic_cast<iplug::igraphics::IGraphicsX11*>(plug->GetUI());
+    ASSERT_NE(window, nullptr);
+    sender = XOpenDisplay(nullptr);
+    ASSERT_NE(sender, nullptr);
+  }
+
+  void TearDown() override
+  {
+    if (sender != nullptr)
+      XCloseDisplay(sender);
+    if (plug)
+      plug->CloseWindow();
+  }
+
+  // The host's user-interface loop: timers run, among them the view's frame timer, until the
+  // condition holds or three seconds pass.
+  template <typename F>
+  void RunTimersUntil(F condition)
+  {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!condition() && std::chrono::steady_clock::now() < end)
+    {
+      iplug::Timer::RunDue(iplug::Timer::Clock::now());
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  igtest::XvfbServer server;
+  std::unique_ptr<Quendale> plug;
+  iplug::igraphics::IGraphicsX11* window = nullptr;
+  Display* sender = nullptr;
+};
+
+TEST_F(EditorWindow, AClickOnTheBypassSwitchReachesThePlugIn)
+{
   EXPECT_EQ(window->WindowPixelWidth(), 520);
   EXPECT_EQ(window->WindowPixelHeight(), 300);
   EXPECT_EQ(window->NControls(), 25);
 
-  Display* sender = XOpenDisplay(nullptr);
-  ASSERT_NE(sender, nullptr);
   for (int type : {ButtonPress, ButtonRelease})
   {
     XEvent e{};
@@ -47,18 +86,61 @@ TEST(EditorWindow, AClickOnTheBypassSwitchReachesThePlugIn)
   }
   XFlush(sender);
 
-  // The host's user-interface loop: timers run, among them the view's frame timer.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while (plug->GetParam(kBypass)->Value() != 1.0 && std::chrono::steady_clock::now() < end)
-  {
-    iplug::Timer::RunDue(iplug::Timer::Clock::now());
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  RunTimersUntil([this] { return plug->GetParam(kBypass)->Value() == 1.0; });
   EXPECT_EQ(plug->GetParam(kBypass)->Value(), 1.0);
   EXPECT_EQ(window->GetControl(14)->GetValue(), 1.0);
 
-  XCloseDisplay(sender);
   plug->CloseWindow();
   EXPECT_EQ(plug->GetUI(), nullptr);
 }
+
+// The window manager learns the window's class and the editor's smallest and largest sizes (draw
+// scales 0.67 and 1.5); a resize from outside scales the editor to fit, and the window takes
+// the editor's size, drawn to its corner handle.
+TEST_F(EditorWindow, ClassSizeHintsAndAResizeFromOutside)
+{
+  XSync(window->GetDisplay(), False);
+  const igtest::WindowManagerHints hints = igtest::ReadWindowManagerHints(sender, window->GetWindow());
+  EXPECT_EQ(hints.instanceName, "quendale");
+  EXPECT_EQ(hints.className, "Quendale");
+  EXPECT_TRUE(hints.hasSizeLimits);
+  EXPECT_EQ(std::pair(hints.minWidth, hints.minHeight), std::pair(348, 201));
+  EXPECT_EQ(std::pair(hints.maxWidth, hints.maxHeight), std::pair(780, 450));
+
+  const auto serverSize = [this]
+  {
+    XSync(window->GetDisplay(), False);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(sender, window->GetWindow(), &attributes);
+    return std::pair(attributes.width, attributes.height);
+  };
+  const struct
+  {
+    int width, height;
+    std::pair<int, int> window;
+  } cases[] = {
+      {700, 700, {700, 404}}, {2000, 2000, {780, 450}}, {100, 100, {348, 201}}, {520, 400, {520, 300}}};
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    XResizeWindow(sender, window->GetWindow(), static_cast<unsigned>(c.width),
+                  static_cast<unsigned>(c.height));
+    XFlush(sender);
+    RunTimersUntil([&] { return serverSize() == c.window; });
+    for (int i = 0; i < 5; ++i) // the frames after it
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      iplug::Timer::RunDue(iplug::Timer::Clock::now());
+    }
+    EXPECT_EQ(serverSize(), c.window);
+    EXPECT_EQ(std::pair(window->WindowPixelWidth(), window->WindowPixelHeight()), c.window);
+    XImage* image = XGetImage(window->GetDisplay(), window->GetWindow(), c.window.first - 2,
+                              c.window.second - 2, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(XGetPixel(image, 0, 0) & 0xFFFFFFu, 0xF0F0F0u); // the corner handle, in the bottom-right corner
+    XDestroyImage(image);
+  }
+  EXPECT_NEAR(window->GetDrawScale(), 1.f, 1e-6f);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "HostProgram.h"
 #include "SoundFiles.h"
+#include "platform/igraphics/WindowManagerHints.h"
 #include "platform/igraphics/XvfbServer.h"
 
 #include <sndfile.h>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -284,7 +286,8 @@ TEST(HostRun, TheWindowTakesAClickAndClosingItEndsTheProgram)
   EXPECT_EQ(FindWindow(display.get(), 520, 300), 0u);
 }
 
-// With the desktop's fonts at 192 dpi the window has two pixels per point, and closing it still ends
+// With the desktop's fonts at 192 dpi the window has two pixels per point, its size hints too; a
+// resize from outside scales the editor to fit and the window to the editor; closing it still ends
 // the program normally.
 TEST(HostRun, AtDisplayScaleTwoTheWindowHasTwiceThePixels)
 {
@@ -305,6 +308,23 @@ TEST(HostRun, AtDisplayScaleTwoTheWindowHasTwiceThePixels)
   ProgramRun run(QUENDALE_HOST_PROGRAM, {"run", dir / "in.wav"});
   const Window window = WaitForWindow(display.get(), run, 1040, 600);
   ASSERT_NE(window, 0u) << run.Wait(0).mErr;
+
+  // The layout sets its limits just after the window appears: they reach the hints then.
+  igtest::WindowManagerHints hints;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((hints = igtest::ReadWindowManagerHints(display.get(), window)).minWidth != 697 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(hints.instanceName, "quendale");
+  EXPECT_EQ(hints.className, "Quendale");
+  EXPECT_TRUE(hints.hasSizeLimits);
+  EXPECT_EQ(std::pair(hints.minWidth, hints.minHeight), std::pair(697, 402));  // draw scale 0.67
+  EXPECT_EQ(std::pair(hints.maxWidth, hints.maxHeight), std::pair(1560, 900)); // 1.5
+
+  // Draw scale 1200 / 1040 fits the width.
+  XResizeWindow(display.get(), window, 1200, 1200);
+  XFlush(display.get());
+  EXPECT_EQ(WaitForWindow(display.get(), run, 1200, 692), window);
   SendClose(display.get(), window);
   const RunResult result = run.Wait(30);
   EXPECT_EQ(result.mExitCode, 0) << result.mErr;

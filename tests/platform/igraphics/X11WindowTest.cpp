@@ -1,5 +1,6 @@
 // The X11 window variant under a private X server: synthetic events in, drawing out.
 #include "platform/igraphics/GraphicsTestSupport.h"
+#include "platform/igraphics/WindowManagerHints.h"
 #include "platform/igraphics/XvfbServer.h"
 
 #include "igraphics/IBSwitchControl.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -40,6 +42,17 @@ private:
   {
     return std::string(what) + (mod.L ? " L" : "") + (mod.R ? " R" : "") + (mod.A ? " Alt" : "") + (mod.S ? " Shift" : "");
   }
+};
+
+// Fills its rectangle with one colour.
+class Fill : public IControl
+{
+public:
+  Fill(const IRECT& r, const IColor& color) : IControl(r), mColor(color) {}
+  void Draw(IGraphics& g) override { g.FillRect(mColor, mRECT); }
+
+private:
+  IColor mColor;
 };
 
 XvfbServer* gServer = nullptr;
@@ -78,6 +91,7 @@ protected:
       g->EnableMouseOver(true);
     };
     dlg.SetEditorWindowTitle("Test Editor");
+    dlg.SetEditorWindowClass("test-editor", "TestEditor");
     ASSERT_NE(dlg.OpenWindow(nullptr), nullptr);
     window = static_cast<IGraphicsX11*>(dlg.GetUI());
     sender = XOpenDisplay(nullptr);
@@ -128,6 +142,26 @@ protected:
   {
     SendButton(ButtonPress, x, y, Button1, state, time);
     SendButton(ButtonRelease, x, y, Button1, state | Button1Mask, time + 1);
+  }
+
+  // The window's size as the server has it.
+  std::pair<int, int> ServerSize()
+  {
+    XSync(window->GetDisplay(), False);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(sender, window->GetWindow(), &attributes);
+    return {attributes.width, attributes.height};
+  }
+
+  // The colour of a window pixel as drawn (0xRRGGBB).
+  unsigned long PixelAt(int x, int y)
+  {
+    XImage* image = XGetImage(window->GetDisplay(), window->GetWindow(), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+      return 0xFFFFFFFFul;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFFu;
+    XDestroyImage(image);
+    return pixel;
   }
 
   // Runs frames until the condition holds or two seconds pass.
@@ -216,6 +250,126 @@ TEST_F(X11Window, TheWindowFollowsTheDrawScale)
   // A press in window pixels lands on the control at layout (10, 10) to (30, 30).
   Click(40, 40, 0, 20000);
   EXPECT_TRUE(RunUntil([this] { return dlg.GetParam(0)->Value() == 1.0; }));
+}
+
+// The window manager learns the window's class and its smallest and largest size: the editor's layout
+// size at the draw scales its size and draw-scale limits allow, in pixels.
+TEST_F(X11Window, ATopLevelWindowCarriesItsClassAndSizeLimitsAsHints)
+{
+  const WindowManagerHints named = ReadWindowManagerHints(sender, window->GetWindow());
+  EXPECT_EQ(named.instanceName, "test-editor");
+  EXPECT_EQ(named.className, "TestEditor");
+
+  const struct
+  {
+    const char* limits;
+    float minScale, maxScale;
+    int minWidth, maxWidth, minHeight, maxHeight; // size limits in points; 0 and 0: none set
+    int hinted[4];                                // smallest width, height, largest width, height
+  } cases[] = {
+      {"the default draw-scale limits", 0.1f, 10.f, 0, 0, 0, 0, {20, 10, 2000, 1000}},
+      {"draw scales 0.5 to 2", 0.5f, 2.f, 0, 0, 0, 0, {100, 50, 400, 200}},
+      {"draw scales 0.5 to 2 within 150 to 300 x 0 to 1000 points",
+       0.5f,
+       2.f,
+       150,
+       300,
+       0,
+       1000,
+       {150, 75, 300, 150}},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.limits);
+    if (c.maxWidth > 0)
+      window->SetSizeConstraints(c.minWidth, c.maxWidth, c.minHeight, c.maxHeight);
+    window->SetScaleConstraints(c.minScale, c.maxScale);
+    XSync(window->GetDisplay(), False);
+    const WindowManagerHints hints = ReadWindowManagerHints(sender, window->GetWindow());
+    EXPECT_TRUE(hints.hasSizeLimits);
+    EXPECT_EQ(hints.minWidth, c.hinted[0]);
+    EXPECT_EQ(hints.minHeight, c.hinted[1]);
+    EXPECT_EQ(hints.maxWidth, c.hinted[2]);
+    EXPECT_EQ(hints.maxHeight, c.hinted[3]);
+  }
+}
+
+// A resize from outside: the editor takes the largest draw scale that fits the new size within its
+// limits, and the window becomes exactly the editor's size, drawn to its edges.
+TEST_F(X11Window, AResizeFromOutsideScalesTheEditorToFitAndTheWindowToTheEditor)
+{
+  window->SetScaleConstraints(0.5f, 2.f);
+  window->AttachControl(new Fill(IRECT(0, 0, 200, 100), COLOR_BLUE));
+  const struct
+  {
+    int width, height; // asked from outside
+    float scale;
+    int windowWidth, windowHeight;
+  } cases[] = {
+      {300, 120, 1.2f, 240, 120}, // the height binds
+      {500, 400, 2.f, 400, 200},  // the width would allow 2.5: the largest scale binds
+      {60, 20, 0.5f, 100, 50},    // the smallest scale binds: the window grows back to the editor
+      {200, 200, 1.f, 200, 100},  // the width binds
+      {210, 100, 1.f, 200, 100},  // the same scale: the window returns to the editor's size
+      {1000, 1000, 2.f, 400, 200},
+      {900, 900, 2.f, 400, 200}, // still beyond the largest: the same scale, the same window
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    XResizeWindow(sender, window->GetWindow(), static_cast<unsigned>(c.width),
+                  static_cast<unsigned>(c.height));
+    XFlush(sender);
+    // The editor follows at the next frames.
+    EXPECT_TRUE(RunUntil(
+        [&] {
+          return window->GetDrawScale() == c.scale &&
+                 ServerSize() == std::pair{c.windowWidth, c.windowHeight};
+        }));
+    for (int i = 0; i < 3; ++i)
+    {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      window->ProcessFrame();
+    }
+    EXPECT_FLOAT_EQ(window->GetDrawScale(), c.scale);
+    EXPECT_EQ(ServerSize(), (std::pair{c.windowWidth, c.windowHeight}));
+    EXPECT_EQ(window->WindowPixelWidth(), c.windowWidth);
+    EXPECT_EQ(window->WindowPixelHeight(), c.windowHeight);
+    EXPECT_EQ(dlg.GetViewWidth(), c.windowWidth);
+    // The editor's drawing reaches every corner of the window.
+    for (const auto& [x, y] : {std::pair{0, 0},
+                               {c.windowWidth - 1, 0},
+                               {0, c.windowHeight - 1},
+                               {c.windowWidth - 1, c.windowHeight - 1}})
+      EXPECT_EQ(PixelAt(x, y), 0x0000FFu) << x << ", " << y;
+  }
+}
+
+// The window reports each size the editor asked for: a report that arrives while the corner handle
+// is dragged on is the editor's own, and does not take it back to an earlier size.
+TEST_F(X11Window, TheWindowsReportOfAnEarlierSizeDoesNotUndoADrag)
+{
+  window->SetScaleConstraints(0.5f, 2.f);
+  window->AttachCornerResizer(EUIResizerMode::Scale, false, COLOR_LIGHT_GRAY, COLOR_LIGHT_GRAY,
+                              COLOR_LIGHT_GRAY, 17.f);
+  SendButton(ButtonPress, 190, 90, Button1, 0, 30000);
+  SendMotion(228, 108, Button1Mask); // 1.2 times the press's distance from the corner
+  EXPECT_TRUE(RunUntil([this] { return window->GetDrawScale() == 1.2f; }));
+  // The server has made the window 240 x 120 and reported it before the next step of the drag.
+  XSync(window->GetDisplay(), False);
+  SendMotion(285, 135, Button1Mask); // 1.5 times
+  XSync(sender, False);
+  window->ProcessFrame();
+  EXPECT_FLOAT_EQ(window->GetDrawScale(), 1.5f);
+  SendButton(ButtonRelease, 285, 135, Button1, Button1Mask, 30100);
+  EXPECT_TRUE(RunUntil([this] { return ServerSize() == std::pair{300, 150}; }));
+  for (int i = 0; i < 3; ++i)
+  {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    window->ProcessFrame();
+  }
+  EXPECT_FLOAT_EQ(window->GetDrawScale(), 1.5f);
+  EXPECT_EQ(ServerSize(), (std::pair{300, 150}));
 }
 
 } // namespace

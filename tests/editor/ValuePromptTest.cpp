@@ -1,0 +1,269 @@
+// The value prompt in the plug-in's editor: modal while open, and drawn so that nothing of the control
+// beneath shows around its text.
+#include "EditorRig.h"
+
+#include "igraphics/ITextEntry.h"
+#include "iplug/IParam.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using namespace iplug::igraphics;
+
+const IMouseMod kLeft(true);
+constexpr float kGainX = 113.f; // the middle of the "Gain" knob's prompt
+constexpr float kGainY = 150.f;
+
+std::vector<double> ParamValues(Quendale& plug)
+{
+  std::vector<double> values;
+  for (int i = 0; i < plug.NParams(); ++i)
+    values.push_back(plug.GetParam(i)->Value());
+  return values;
+}
+
+// Opens the "Gain" prompt with a double-click and types text over its selected value.
+void PromptGain(IGraphics& g, const char* typed)
+{
+  g.OnMouseDown(kGainX, kGainY, kLeft);
+  g.OnMouseUp(kGainX, kGainY, kLeft);
+  g.OnMouseDblClick(kGainX, kGainY, kLeft);
+  g.OnMouseUp(kGainX, kGainY, kLeft);
+  ASSERT_NE(g.GetTextEntry(), nullptr);
+  ASSERT_EQ(&g.GetTextEntry()->GetControl(), g.GetControl(11));
+  g.OnKeyDown(IKeyPress(typed));
+}
+
+TEST(ValuePrompt, WhileOpenTheWheelMovesNothingAndReturnSetsOnlyTheTypedValue)
+{
+  EditorRig rig;
+  IGraphics& g = rig.Open();
+  Quendale& plug = rig.Plug();
+
+  // Without a prompt the wheel moves the control under the pointer.
+  const double release = plug.GetParam(kRelease)->Value();
+  g.OnMouseWheel(255.f, 140.f, IMouseMod(), 1.f);
+  ASSERT_NE(plug.GetParam(kRelease)->Value(), release);
+  g.OnMouseWheel(255.f, 140.f, IMouseMod(), -1.f);
+  ASSERT_NEAR(plug.GetParam(kRelease)->Value(), release, 1e-9);
+
+  PromptGain(g, "6.5");
+  const std::vector<double> before = ParamValues(plug);
+  const struct
+  {
+    float x, y;
+    const char* over;
+  } wheels[] = {{255.f, 140.f, "Release"},
+                {kGainX, kGainY, "the Gain prompt"},
+                {90.f, 125.f, "the Gain knob"},
+                {380.f, 130.f, "Out Fader"}};
+  for (const auto& w : wheels)
+    for (const float d : {1.f, -1.f, 1.f})
+      g.OnMouseWheel(w.x, w.y, IMouseMod(), d);
+  EXPECT_EQ(ParamValues(plug), before);
+  ASSERT_NE(g.GetTextEntry(), nullptr);
+  EXPECT_EQ(g.GetTextEntry()->GetString(), "6.5");
+
+  g.OnKeyDown(IKeyPress(kVK_RETURN));
+  EXPECT_EQ(g.GetTextEntry(), nullptr);
+  std::vector<double> expected = before;
+  expected[kGain] = 6.5;
+  EXPECT_EQ(ParamValues(plug), expected);
+  EXPECT_DOUBLE_EQ(g.GetControl(11)->GetValue(), 0.65);
+}
+
+// A press outside the open prompt confirms it, as a text field that loses its focus does, and does
+// nothing else: no control moves, the meters keep their values, no other prompt opens.
+TEST(ValuePrompt, APressOutsideConfirmsThePromptAndGoesNoFurther)
+{
+  EditorRig rig;
+  IGraphics& g = rig.Open();
+  Quendale& plug = rig.Plug();
+  QuendaleEditorProbe probe = rig.Probe();
+  const struct
+  {
+    const char* on;
+    float x, y;
+    bool doubleClick;
+  } presses[] = {
+      {"Bypass switch", 438.f, 243.f, false}, {"Bypass switch", 438.f, 243.f, true},
+      {"meter area", 200.f, 50.f, false},     {"Release knob", 255.f, 140.f, false},
+      {"Release knob", 255.f, 140.f, true},   {"Out Fader", 380.f, 130.f, true},
+      {"Dither option", 420.f, 170.f, false}, {"Gain knob outside its prompt", 90.f, 125.f, true},
+      {"corner handle", 515.f, 295.f, false},
+  };
+  double typed = 1.0;
+  for (const auto& p : presses)
+  {
+    SCOPED_TRACE(std::string(p.on) + (p.doubleClick ? ", double-click" : ", press and drag"));
+    probe.SetMeterGains(0.5f);
+    rig.Tick();
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", typed);
+    PromptGain(g, text);
+    std::vector<double> expected = ParamValues(plug);
+    expected[kGain] = typed;
+
+    g.OnMouseDown(p.x, p.y, kLeft);
+    EXPECT_EQ(g.GetTextEntry(), nullptr);
+    if (p.doubleClick)
+    {
+      g.OnMouseUp(p.x, p.y, kLeft);
+      g.OnMouseDblClick(p.x, p.y, kLeft);
+    }
+    else
+      g.OnMouseDrag(p.x, p.y - 30.f, 0.f, -30.f, kLeft);
+    g.OnMouseUp(p.x, p.y, kLeft);
+
+    EXPECT_EQ(g.GetTextEntry(), nullptr);
+    EXPECT_EQ(ParamValues(plug), expected);
+    EXPECT_EQ(probe.MeterGains(), std::vector<float>(6, 0.5f));
+    EXPECT_FLOAT_EQ(g.GetDrawScale(), 1.f);
+    typed += 1.0;
+  }
+
+  // The next press is an ordinary one again.
+  rig.Click(438.f, 243.f);
+  EXPECT_EQ(plug.GetParam(kBypass)->Value(), 1.0);
+}
+
+// Rows of the rendered editor (draw scale 1: one pixel per unit) in the columns x0 to x1 - 1.
+struct Rows
+{
+  int first = -1;
+  int last = -1;
+};
+
+template <typename F>
+Rows RowsWhere(const igtest::RecordingGraphics& g, int x0, int x1, int y0, int y1, F test)
+{
+  Rows rows;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (test(g.GetPixel(x, y)))
+      {
+        if (rows.first < 0)
+          rows.first = y;
+        rows.last = y;
+        break;
+      }
+  return rows;
+}
+
+bool IsSelection(const IColor& c) { return c.B - c.R > 20; }
+// Anything but the prompt's white background.
+bool IsInk(const IColor& c) { return c != COLOR_WHITE; }
+
+// The selection and the caret span one text line (17 units for the 17-unit text), centred in the
+// prompt as its text is, and stay 1 and 2 units inside a prompt lower than that (the knobs' 16-unit
+// prompts, which look as they always did). Nothing but the prompt's own white lies above or below them.
+TEST(ValuePrompt, SelectionAndCaretSpanOneTextLine)
+{
+  EditorRig rig;
+  igtest::RecordingGraphics& g = rig.Open();
+  const struct
+  {
+    const char* control;
+    float x, y;
+    IRECT box;
+    Rows selection, caret;
+  } cases[] = {
+      {"Gain", kGainX, kGainY, IRECT(93.5f, 141.5f, 133.5f, 157.5f), {142, 156}, {143, 155}},
+      {"Out Fader", 380.f, 130.f, IRECT(357.f, 88.f, 405.f, 184.f), {127, 144}, {127, 144}},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.control);
+    g.OnMouseDown(c.x, c.y, kLeft);
+    g.OnMouseUp(c.x, c.y, kLeft);
+    g.OnMouseDblClick(c.x, c.y, kLeft);
+    g.OnMouseUp(c.x, c.y, kLeft);
+    ASSERT_NE(g.GetTextEntry(), nullptr);
+    ASSERT_EQ(g.GetTextEntry()->GetBounds(), c.box);
+    const int left = static_cast<int>(std::ceil(c.box.L));
+    const int right = static_cast<int>(std::floor(c.box.R));
+    const int top = static_cast<int>(std::ceil(c.box.T));
+    const int bottom = static_cast<int>(std::floor(c.box.B));
+
+    // The whole value starts selected.
+    ASSERT_TRUE(g.RenderRecorded());
+    const Rows selection = RowsWhere(g, left, right, top, bottom, IsSelection);
+    EXPECT_EQ(selection.first, c.selection.first);
+    EXPECT_EQ(selection.last, c.selection.last);
+
+    const Rows ink = RowsWhere(g, left, right, top, bottom, IsInk);
+    EXPECT_EQ(ink.first, c.selection.first);
+    EXPECT_EQ(ink.last, c.selection.last);
+
+    // Emptied, the prompt shows only its caret.
+    g.OnKeyDown(IKeyPress(kVK_BACK));
+    ASSERT_EQ(g.GetTextEntry()->GetString(), "");
+    ASSERT_TRUE(g.RenderRecorded());
+    const Rows caret = RowsWhere(g, left, right, top, bottom, IsInk);
+    EXPECT_EQ(caret.first, c.caret.first);
+    EXPECT_EQ(caret.last, c.caret.last);
+    g.OnKeyDown(IKeyPress(kVK_ESCAPE));
+  }
+}
+
+// The fader's prompt covers its control rectangle, which its value text overhangs by 6 units: while
+// the prompt is open the slider does not draw that text, so nothing of it shows below the prompt.
+TEST(ValuePrompt, NothingOfTheFadersValueTextShowsBelowItsPrompt)
+{
+  EditorRig rig;
+  igtest::RecordingGraphics& g = rig.Open();
+  IControl* fader = g.GetControl(18);
+  const IRECT textRect(357, 172, 405, 190);
+  // What lies under the slider's columns, from the prompt's bottom edge to below the text rectangle.
+  fader->Hide(true);
+  ASSERT_TRUE(g.Render());
+  std::map<std::pair<int, int>, IColor> behind;
+  for (int y = 184; y < 194; ++y)
+    for (int x = 357; x < 405; ++x)
+      behind[{x, y}] = g.GetPixel(x, y);
+  fader->Hide(false);
+  // The rows there in which the slider shows anything.
+  const auto rowsShown = [&]
+  {
+    EXPECT_TRUE(g.RenderRecorded());
+    Rows rows;
+    for (const auto& [at, pixel] : behind)
+      if (g.GetPixel(at.first, at.second) != pixel)
+      {
+        rows.first = rows.first < 0 ? at.second : std::min(rows.first, at.second);
+        rows.last = std::max(rows.last, at.second);
+      }
+    return rows;
+  };
+
+  const Rows closed = rowsShown();
+  EXPECT_EQ(g.TextsAt(textRect), std::vector<std::string>{"0.0 dB"});
+  EXPECT_EQ(closed.first, 184) << "the value text does not reach below the control";
+
+  g.OnMouseDblClick(380.f, 130.f, kLeft);
+  g.OnMouseUp(380.f, 130.f, kLeft);
+  ASSERT_NE(g.GetTextEntry(), nullptr);
+  EXPECT_EQ(rowsShown().first, -1);
+  EXPECT_TRUE(g.TextsAt(textRect).empty());
+
+  // Closed, the text is back; the knobs keep theirs under their own prompts.
+  g.OnKeyDown(IKeyPress(kVK_ESCAPE));
+  const Rows reopened = rowsShown();
+  EXPECT_EQ(reopened.first, closed.first);
+  EXPECT_EQ(reopened.last, closed.last);
+  PromptGain(g, "");
+  g.RenderRecorded();
+  EXPECT_EQ(g.TextsAt(IRECT(81, 172, 146, 189)), std::vector<std::string>{"0.0 dB"});
+  g.OnKeyDown(IKeyPress(kVK_ESCAPE));
+}
+
+} // namespace
