@@ -109,10 +109,11 @@ TEST(HostWriteFailure, SignalsEndARunWithNothingLeftBehind)
 TEST(HostWriteFailure, OutputsArePutInPlaceTogetherOrNotAtAll)
 {
   const ScratchDir dir;
-  WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 1, SF_FORMAT_PCM_16, 44100 * 5);
+  WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 1, SF_FORMAT_PCM_16, 44100 * 30);
   WriteBytes(dir / "out.wav", std::vector<unsigned char>(100, 'o'));
   const std::map<std::string, std::string> before = Snapshot(dir.Path());
-  ProgramRun run(QUENDALE_HOST_PROGRAM, {"process", dir / "in.wav", dir / "out.wav", "--block", "16",
+  // Tiny blocks make the run long enough for the folder to appear while it writes.
+  ProgramRun run(QUENDALE_HOST_PROGRAM, {"process", dir / "in.wav", dir / "out.wav", "--block", "1",
                                          "--save-state", dir / "state.bin"});
   ASSERT_TRUE(WaitForTemporaryFile(dir, run));
   ASSERT_EQ(mkdir((dir / "state.bin").c_str(), 0755), 0);
