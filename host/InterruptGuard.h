@@ -9,8 +9,11 @@
 // and termination, a closed terminal or pipe, timers, the user signals, a file-size or CPU limit. A
 // run then ends cleanly instead of being killed mid-write: its unfinished outputs removed and one
 // line said, or a player stopped and its output kept. A signal that was ignored when the program
-// started (nohup) stays ignored. System calls the signal lands in are restarted; the program notices
-// it where it checks Interrupted(). One guard at a time. [host main thread]
+// started (nohup) stays ignored. A system call the signal lands in is not restarted: it fails with
+// EINTR, and the program notices the signal where it checks Interrupted(). A wait that could last
+// (a pipe or a FIFO with no writer, a stalled stream) goes through WaitUntilReady, which a signal
+// always ends, even one that arrives just before the wait begins. One guard at a time. [host main
+// thread]
 class InterruptGuard
 {
 public:
@@ -25,6 +28,9 @@ public:
   static std::string Describe();
   // The exit status of a run a signal ended, as shells report one: 128 + the signal's number.
   static int ExitCode();
+  // Waits until the descriptor is ready for events (POLLIN, POLLOUT), as poll does, or a caught
+  // signal has arrived: false then (and for a failed wait, errno set). Without a guard it only waits.
+  static bool WaitUntilReady(int descriptor, short events);
   // The signal was taken as the normal end of what was running (a player stopped by Ctrl-C); a
   // later one counts again.
   static void Acknowledge();

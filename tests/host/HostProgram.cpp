@@ -64,14 +64,16 @@ std::string ReadText(const std::string& path)
 } // namespace
 
 ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
-                       long long fileSizeLimit)
+                       long long fileSizeLimit, const std::vector<std::string>& environment)
 {
   const std::string outPath = mCapture / "stdout";
   const std::string errPath = mCapture / "stderr";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -102,8 +104,23 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
     setrlimit(RLIMIT_FSIZE, &limit);
   }
 
+  // This process's environment, with the given entries in place of those of the same names.
+  std::vector<std::string> entries = environment;
+  for (char** entry = environ; *entry; ++entry)
+  {
+    const std::string text = *entry;
+    const std::string name = text.substr(0, text.find('=') + 1);
+    if (std::none_of(environment.begin(), environment.end(),
+                     [&](const std::string& given) { return given.rfind(name, 0) == 0; }))
+      entries.push_back(text);
+  }
+  std::vector<char*> envp;
+  for (std::string& entry : entries)
+    envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   if (fileSizeLimit >= 0)
   {
     setrlimit(RLIMIT_FSIZE, &previousLimit);
@@ -181,12 +198,33 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   return run.Wait();
 }
 
-RunResult RunHost(const std::vector<std::string>& arguments) { return RunProgram(QUENDALE_HOST_PROGRAM, arguments); }
+RunResult RunHost(const std::vector<std::string>& arguments)
+{
+  return RunProgram(QUENDALE_HOST_PROGRAM, arguments);
+}
 
 RunResult RunHostWithFileSizeLimit(const std::vector<std::string>& arguments, long long fileSizeLimit)
 {
   ProgramRun run(QUENDALE_HOST_PROGRAM, arguments, fileSizeLimit);
   return run.Wait();
+}
+
+RunResult RunHostWithFailingCall(const std::vector<std::string>& arguments, const FailingCall& call,
+                                 bool& made)
+{
+  const ScratchDir reportDir;
+  const std::string report = reportDir / "made";
+  // The library is not built with the sanitizers: it comes first, ahead of their runtime.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  ProgramRun run(
+      QUENDALE_HOST_PROGRAM, arguments, -1,
+      {std::string("LD_PRELOAD=") + QUENDALE_FAILING_CALLS, "QUENDALE_FAIL_CALL=" + call.mCall,
+       "QUENDALE_FAIL_NTH=" + std::to_string(call.mNth), "QUENDALE_FAIL_ERRNO=" + std::to_string(call.mError),
+       "QUENDALE_FAIL_PATH=" + call.mPath, "QUENDALE_FAIL_REPORT=" + report,
+       std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"});
+  const RunResult result = run.Wait();
+  made = access(report.c_str(), F_OK) == 0;
+  return result;
 }
 
 bool WaitForTemporaryFile(const ScratchDir& dir, ProgramRun& run)

@@ -7,10 +7,10 @@
 // What one run of a program left behind.
 struct RunResult
 {
-  int mExitCode = -1;   // -1 when the program did not exit normally
-  int mSignal = 0;      // the signal that ended it, else 0
-  std::string mOut;     // stdout
-  std::string mErr;     // stderr
+  int mExitCode = -1; // -1 when the program did not exit normally
+  int mSignal = 0;    // the signal that ended it, else 0
+  std::string mOut;   // stdout
+  std::string mErr;   // stderr
 };
 
 // Runs a program with arguments (no shell) and collects its exit status and output.
@@ -20,6 +20,21 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 RunResult RunHost(const std::vector<std::string>& arguments);
 // The same, on a disk that fills fileSizeLimit bytes into any file.
 RunResult RunHostWithFileSizeLimit(const std::vector<std::string>& arguments, long long fileSizeLimit);
+
+// One system call of the host program made to fail (see FailingCalls.c): the nth call of the kind
+// (counting only calls on a file whose path ends with path, when it is given) fails with error.
+struct FailingCall
+{
+  std::string mCall; // read, pread, lseek, write, fsync, open, rename, renameat
+  int mNth = 1;
+  int mError = 5; // EIO
+  std::string mPath;
+};
+
+// The built quendale-host with one of its calls failing; made tells whether the program came to that
+// call (a run that never makes it passes for one without the failure).
+RunResult RunHostWithFailingCall(const std::vector<std::string>& arguments, const FailingCall& call,
+                                 bool& made);
 
 // A fresh directory for one test's files, removed with everything in it on destruction.
 class ScratchDir
@@ -43,12 +58,13 @@ private:
 // A program running beside the test, its output collected in files until it ends. It starts with
 // every signal at its default action, as from a shell, whatever the test process ignores; with a
 // file-size limit (bytes) its writes beyond that size fail, as on a disk that fills there (SIGXFSZ
-// ignored, so the write reports the failure). A program still running when the object goes is killed.
+// ignored, so the write reports the failure). Entries of environment (NAME=VALUE) are added to the
+// program's environment. A program still running when the object goes is killed.
 class ProgramRun
 {
 public:
   ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
-             long long fileSizeLimit = -1);
+             long long fileSizeLimit = -1, const std::vector<std::string>& environment = {});
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
