@@ -68,9 +68,9 @@ int RunEditor(const CommandLine& commandLine, std::string& error)
     return kFailure;
 
   HostedEffect effect;
-  if (!effect.Load(commandLine, hasInput ? reader.Channels() : 2,
-                   hasInput ? reader.SampleRate() : kViewSampleRate, nullptr, error))
-    return kFailure;
+  if (const int failed = effect.Load(commandLine, hasInput ? reader.Channels() : 2,
+                                     hasInput ? reader.SampleRate() : kViewSampleRate, nullptr, error))
+    return failed;
   PluginInstance& instance = effect.mInstance;
 
   if (hasInput)
@@ -117,6 +117,8 @@ int RunEditor(const CommandLine& commandLine, std::string& error)
     return kFailure;
   std::printf("%s: %d x %d pixels, draw scale %g\n", commandLine.Screenshot().c_str(), width, height,
               static_cast<double>(applied));
+  if (!FlushOutput(error) || !PendingFile::PutInPlace({&picture}, error))
+    return kFailure;
   return 0;
 }
 
@@ -146,8 +148,9 @@ int RunRealtime(const CommandLine& commandLine, std::string& error)
 
   HostedEffect effect;
   RenderContext context;
-  if (!effect.Load(commandLine, reader.Channels(), reader.SampleRate(), nullptr, error) ||
-      !context.Build(*effect.mComponent, effect.mInstance.Effect(), commandLine.Block(), error))
+  if (const int failed = effect.Load(commandLine, reader.Channels(), reader.SampleRate(), nullptr, error))
+    return failed;
+  if (!context.Build(*effect.mComponent, effect.mInstance.Effect(), commandLine.Block(), error))
     return kFailure;
   PluginInstance& instance = effect.mInstance;
   ReportNonFiniteInput(inPath, sound.NonFinite(), instance);
@@ -183,7 +186,7 @@ int RunRealtime(const CommandLine& commandLine, std::string& error)
     error = player.Error();
     return kFailure;
   }
-  if (hasOutput && !writer.Commit(error))
+  if (hasOutput && !writer.Finish(error))
     return kFailure;
 
   const double seconds = static_cast<double>(player.FramesPlayed()) / reader.SampleRate();
@@ -191,5 +194,7 @@ int RunRealtime(const CommandLine& commandLine, std::string& error)
               static_cast<double>(player.FramesPlayed()) / static_cast<double>(sound.Frames()));
   if (hasOutput)
     std::printf("output: %s\n", commandLine.Output().c_str());
+  if (!FlushOutput(error) || (hasOutput && !PendingFile::PutInPlace({writer.File()}, error)))
+    return kFailure;
   return 0;
 }

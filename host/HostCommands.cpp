@@ -168,9 +168,10 @@ int RunParams(const CommandLine& commandLine, std::string& error)
       !FindComponent(module.Collection(), 1, effectID, component, error))
     return kFailure;
   PluginInstance instance;
-  if (!instance.Create(module, effectID, *component, kListSampleRate, error) ||
-      !ApplySettings(commandLine, instance, error))
+  if (!instance.Create(module, effectID, *component, kListSampleRate, error))
     return kFailure;
+  if (const int failed = ApplySettings(commandLine, instance, error))
+    return failed;
 
   const std::vector<HostParameter> parameters = instance.Parameters();
   std::size_t idWidth = 10, nameWidth = 4, textWidth = 4;
@@ -223,8 +224,6 @@ void PrintSummary(const std::string& inPath, const std::string& outPath, const S
   if (summary.mDspSeconds > 0.0)
     std::printf("dsp cpu:  %.3f s inside the render calls, %.1fx real time\n", summary.mDspSeconds,
                 static_cast<double>(summary.mFrames) / rate / summary.mDspSeconds);
-  // For scripts that compare plug-ins by their processing time alone.
-  std::fprintf(stderr, "dsp_cpu=%.6f\n", summary.mDspSeconds);
 }
 
 } // namespace
@@ -283,9 +282,9 @@ int RunProcess(const CommandLine& commandLine, std::string& error)
     return kFailure;
 
   HostedEffect effect;
-  if (!effect.Load(commandLine, reader.Channels(), reader.SampleRate(),
-                   commandLine.LoadState().empty() ? nullptr : &state, error))
-    return kFailure;
+  if (const int failed = effect.Load(commandLine, reader.Channels(), reader.SampleRate(),
+                                     commandLine.LoadState().empty() ? nullptr : &state, error))
+    return failed;
   PluginInstance& instance = effect.mInstance;
 
   // The state used for the run is complete now; it is put in place together with the output.
@@ -311,15 +310,20 @@ int RunProcess(const CommandLine& commandLine, std::string& error)
     error = inPath + " holds no audio to process";
     return kFailure;
   }
-  // Every output is finished and checked before the first one replaces anything.
+  // Every output is finished and checked, and the summary said, before the first output replaces
+  // anything: a summary that cannot be written is a failure too, and leaves every target as it was.
   std::vector<PendingFile*> finished = {writer.File()};
   if (stateFile)
     finished.push_back(stateFile.get());
-  if (!writer.Finish(error) || (stateFile && !stateFile->Finish(error)) ||
-      !PendingFile::PutInPlace(finished, error))
+  if (!writer.Finish(error) || (stateFile && !stateFile->Finish(error)))
     return kFailure;
-  ReportNonFiniteInput(inPath, summary.mNonFiniteIn, instance);
   PrintSummary(inPath, outPath, reader, writer, outFormat, outFormat != namedFormat && reader.Frames() > 0,
                summary);
+  if (!FlushOutput(error) || !PendingFile::PutInPlace(finished, error))
+    return kFailure;
+  // The notes on stderr follow a run that succeeded: a failed one says only its error.
+  ReportNonFiniteInput(inPath, summary.mNonFiniteIn, instance);
+  // For scripts that compare plug-ins by their processing time alone.
+  std::fprintf(stderr, "dsp_cpu=%.6f\n", summary.mDspSeconds);
   return 0;
 }

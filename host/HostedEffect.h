@@ -20,8 +20,9 @@ struct HostedEffect
   const AAX_CComponentDescriptor* mComponent = nullptr; // valid while the module is loaded
 
   // Loads the module and makes the instance for audio of nChannels at sampleRate, with the state
-  // (when given) and the settings of the command line applied, in that order. On failure error is
-  // one line naming the problem.
-  bool Load(const CommandLine& commandLine, int nChannels, int sampleRate,
-            const std::vector<unsigned char>* state, std::string& error);
+  // (when given) and the settings of the command line applied, in that order. Answers 0, or the
+  // command's exit status with error set to one line naming the problem (kUsageError for a setting
+  // the command line got wrong).
+  int Load(const CommandLine& commandLine, int nChannels, int sampleRate,
+           const std::vector<unsigned char>* state, std::string& error);
 };

@@ -7,7 +7,14 @@
 #include "host/PluginModule.h"
 #include "host/SoundFileReader.h"
 
+#include "host/InterruptGuard.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 bool OpenInput(const std::string& path, SoundFileReader& reader, std::string& error)
 {
@@ -53,12 +60,30 @@ bool FindComponent(const AAX_CCollection& collection, int nChannels, std::string
   return false;
 }
 
-bool ApplySettings(const CommandLine& commandLine, PluginInstance& instance, std::string& error)
+int ApplySettings(const CommandLine& commandLine, PluginInstance& instance, std::string& error)
 {
+  constexpr int kRefused = 1;
   for (const auto& [name, value] : commandLine.Settings())
-    if (!instance.SetParameter(name, value, error))
-      return false;
-  return true;
+  {
+    PluginInstance::Setting setting{name, value, {}, {}};
+    if (!instance.ReadSetting(setting, error))
+      return kUsageError;
+    if (!instance.SetParameter(setting, error))
+      return kRefused;
+  }
+  return 0;
+}
+
+bool FlushOutput(std::string& error)
+{
+  // A reader that takes nothing holds the program only until a signal ends the wait.
+  const bool flushed = InterruptGuard::WaitUntilReady(STDOUT_FILENO, POLLOUT) && std::fflush(stdout) == 0 &&
+                       !std::ferror(stdout);
+  if (InterruptGuard::Interrupted())
+    error = InterruptGuard::Describe();
+  else if (!flushed)
+    error = std::string("cannot write to the standard output: ") + std::strerror(errno);
+  return flushed && !InterruptGuard::Interrupted();
 }
 
 void ReportNonFiniteInput(const std::string& path, std::int64_t count, const PluginInstance& instance)

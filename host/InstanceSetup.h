@@ -23,8 +23,17 @@ bool LoadModule(const CommandLine& commandLine, PluginModule& module, std::strin
 bool FindComponent(const AAX_CCollection& collection, int nChannels, std::string& effectID,
                    const AAX_CComponentDescriptor*& component, std::string& error);
 
-// The command line's --set settings, in the order given.
-bool ApplySettings(const CommandLine& commandLine, PluginInstance& instance, std::string& error);
+// Exit status of a command whose command line is at fault, among them a --set that names no parameter
+// or a value the parameter does not take.
+constexpr int kUsageError = 2;
+
+// The command line's --set settings, in the order given. Answers 0, or the exit status with error
+// set: kUsageError for a setting the command line got wrong, 1 for one the plug-in refused.
+int ApplySettings(const CommandLine& commandLine, PluginInstance& instance, std::string& error);
+
+// Flushes what the command printed to the standard output. False, with error set, when it cannot
+// be written (a full disk, a closed pipe) or a signal ends the wait for a reader that takes nothing.
+bool FlushOutput(std::string& error);
 
 // Says on stderr, in one line, that an input held samples that are not finite (none: nothing), and
 // what the instance made of them.

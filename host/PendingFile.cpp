@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,14 +57,57 @@ std::string RandomLetters()
   return letters;
 }
 
+// A folder as the messages name it.
+std::string FolderText(const std::string& folder) { return folder.empty() ? "the working folder" : folder; }
+
+// A name in an open folder as a path of a few bytes, however long the folder's own path is: the
+// calls that take only a path (the access list's) reach the file through it.
+std::string PathThrough(int folder, const std::string& name)
+{
+  return "/proc/self/fd/" + std::to_string(folder) + "/" + name;
+}
+
 } // namespace
+
+PendingFile::Target::~Target()
+{
+  if (mFolder >= 0)
+    close(mFolder);
+}
+
+PendingFile::Target& PendingFile::Target::operator=(Target&& other) noexcept
+{
+  if (this != &other)
+  {
+    if (mFolder >= 0)
+      close(mFolder);
+    mFolder = other.mFolder;
+    other.mFolder = -1;
+    mFolderName = std::move(other.mFolderName);
+    mName = std::move(other.mName);
+    mFolderDevice = other.mFolderDevice;
+    mFolderInode = other.mFolderInode;
+    mExists = other.mExists;
+    mDevice = other.mDevice;
+    mInode = other.mInode;
+    mMode = other.mMode;
+    mOwner = other.mOwner;
+    mGroup = other.mGroup;
+  }
+  return *this;
+}
+
+bool PendingFile::Target::SamePlace(const Target& other) const
+{
+  return mFolderDevice == other.mFolderDevice && mFolderInode == other.mFolderInode && mName == other.mName;
+}
 
 PendingFile::~PendingFile()
 {
   CloseDescriptor();
   // Only a file this object made is removed: the name may belong to someone else otherwise.
-  if (!mTemporary.empty() && !mCommitted)
-    unlink(mTemporary.c_str());
+  if (!mTemporary.empty() && !mCommitted && mPlace == EPlace::kWritten)
+    unlinkat(mTarget.mFolder, mTemporary.c_str(), 0);
 }
 
 void PendingFile::CloseDescriptor()
@@ -84,17 +126,32 @@ bool PendingFile::Fail(const std::string& reason, std::string& error) const
 bool PendingFile::Resolve(Target& target, std::string& error) const
 {
   target = Target();
+  // The path still to follow, relative to the folder reached so far, and that folder as the path
+  // and the links name it.
   std::string path = mPath;
+  std::string shown;
   struct stat status = {};
   for (int links = 0;; ++links)
   {
-    if (lstat(path.c_str(), &status) != 0)
+    const std::string folder = FolderOf(path);
+    shown = !folder.empty() && folder[0] == '/' ? folder : shown + folder;
+    const int opened = openat(target.mFolder >= 0 ? target.mFolder : AT_FDCWD,
+                              folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0)
+      return Fail(Reason(errno), error);
+    if (target.mFolder >= 0)
+      close(target.mFolder);
+    target.mFolder = opened;
+    target.mName = NameOf(path);
+    if (target.mName.empty() || target.mName == "." || target.mName == "..")
+      return Fail(Reason(EISDIR), error);
+    if (fstatat(opened, target.mName.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
     {
       if (errno != ENOENT)
         return Fail(Reason(errno), error);
       // As cp does, a link that leads nowhere is not written through: it could lead anywhere.
       if (links > 0)
-        return Fail("it is a link to " + path + ", which does not exist", error);
+        return Fail("it is a link to " + shown + target.mName + ", which does not exist", error);
       break;
     }
     if (!S_ISLNK(status.st_mode))
@@ -105,24 +162,19 @@ bool PendingFile::Resolve(Target& target, std::string& error) const
     if (links == kMaxLinks)
       return Fail(Reason(ELOOP), error);
     std::string link(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 255) + 1, '\0');
-    const ssize_t length = readlink(path.c_str(), link.data(), link.size());
+    const ssize_t length = readlinkat(opened, target.mName.c_str(), link.data(), link.size());
     if (length < 0)
       return Fail(Reason(errno), error);
     link.resize(static_cast<std::size_t>(length));
-    path = !link.empty() && link[0] == '/' ? link : FolderOf(path) + link;
+    path = link;
   }
+  target.mFolderName = shown.size() > 1 && shown.back() == '/' ? shown.substr(0, shown.size() - 1) : shown;
 
-  const std::string name = NameOf(path);
-  if (name.empty() || name == "." || name == "..")
-    return Fail(Reason(EISDIR), error);
-  const std::string folder = FolderOf(path);
-  char* real = realpath(folder.empty() ? "." : folder.c_str(), nullptr);
-  if (!real)
+  struct stat folderStatus = {};
+  if (fstat(target.mFolder, &folderStatus) != 0)
     return Fail(Reason(errno), error);
-  const std::string realFolder = real;
-  std::free(real);
-  target.mPath = (realFolder == "/" ? std::string() : realFolder) + "/" + name;
-
+  target.mFolderDevice = folderStatus.st_dev;
+  target.mFolderInode = folderStatus.st_ino;
   if (target.mExists)
   {
     if (S_ISDIR(status.st_mode))
@@ -130,7 +182,7 @@ bool PendingFile::Resolve(Target& target, std::string& error) const
     // A device, a pipe or a socket would be replaced by a regular file, not written to.
     if (!S_ISREG(status.st_mode))
       return Fail("it is not a regular file", error);
-    if (faccessat(AT_FDCWD, target.mPath.c_str(), W_OK, AT_EACCESS) != 0)
+    if (faccessat(target.mFolder, target.mName.c_str(), W_OK, AT_EACCESS) != 0)
       return Fail(Reason(errno), error);
     target.mDevice = status.st_dev;
     target.mInode = status.st_ino;
@@ -139,16 +191,14 @@ bool PendingFile::Resolve(Target& target, std::string& error) const
     target.mGroup = status.st_gid;
   }
   // The temporary file is made in the target's folder and renamed there.
-  if (faccessat(AT_FDCWD, realFolder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-    return Fail("cannot create files in " + realFolder + ": " + Reason(errno), error);
+  if (faccessat(target.mFolder, ".", W_OK | X_OK, AT_EACCESS) != 0)
+    return Fail("cannot create files in " + FolderText(target.mFolderName) + ": " + Reason(errno), error);
   // In a folder with the sticky bit (/tmp) only a file's owner, the folder's owner and root may
   // replace it, whatever its permissions say.
-  struct stat folderStatus = {};
   const uid_t user = geteuid();
-  if (target.mExists && stat(realFolder.c_str(), &folderStatus) == 0 &&
-      (folderStatus.st_mode & S_ISVTX) != 0 && user != 0 && target.mOwner != user &&
+  if (target.mExists && (folderStatus.st_mode & S_ISVTX) != 0 && user != 0 && target.mOwner != user &&
       folderStatus.st_uid != user)
-    return Fail("it belongs to another user, and in " + realFolder +
+    return Fail("it belongs to another user, and in " + FolderText(target.mFolderName) +
                     " (a folder with the sticky bit) only its owner may replace it",
                 error);
   return true;
@@ -180,32 +230,39 @@ bool PendingFile::CheckApart(const std::vector<std::string>& inputs,
     for (std::size_t j = 0; j < i; ++j)
     {
       const Target& other = outputs[j]->mTarget;
-      if (other.mPath == target.mPath || (target.mExists && other.mExists &&
-                                          other.mDevice == target.mDevice && other.mInode == target.mInode))
+      if (other.SamePlace(target) || (target.mExists && other.mExists && other.mDevice == target.mDevice &&
+                                      other.mInode == target.mInode))
         return outputs[i]->Fail("it is the same file as the output " + outputs[j]->mPath, error);
     }
   }
   return true;
 }
 
-bool PendingFile::Create(std::string& error)
+bool PendingFile::CreateTemporary(int flags, mode_t mode, std::string& name, int& descriptor,
+                                  std::string& error) const
 {
-  const std::string folder = FolderOf(mTarget.mPath);
   // Always a new file, never one found under the name (left by a killed run, or put there by
-  // someone else). A new target gets the usual permissions (umask or the folder's default access
-  // list applied), a replaced one its own.
-  const mode_t mode = mTarget.mExists ? S_IRUSR | S_IWUSR : 0666;
-  for (int attempt = 0; attempt < kMaxTemporaryNames && mDescriptor < 0; ++attempt)
+  // someone else).
+  for (int attempt = 0; attempt < kMaxTemporaryNames; ++attempt)
   {
-    const std::string name = folder + kTemporaryPrefix + RandomLetters();
-    mDescriptor = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (mDescriptor >= 0)
-      mTemporary = name;
-    else if (errno != EEXIST)
+    name = kTemporaryPrefix + RandomLetters();
+    descriptor = openat(mTarget.mFolder, name.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (descriptor >= 0)
+      return true;
+    if (errno != EEXIST)
       return Fail(Reason(errno), error);
   }
-  if (mDescriptor < 0)
-    return Fail(Reason(EEXIST), error);
+  return Fail(Reason(EEXIST), error);
+}
+
+bool PendingFile::Create(std::string& error)
+{
+  // A new target gets the usual permissions (umask or the folder's default access list applied), a
+  // replaced one its own.
+  std::string name;
+  if (!CreateTemporary(O_RDWR, mTarget.mExists ? S_IRUSR | S_IWUSR : 0666, name, mDescriptor, error))
+    return false;
+  mTemporary = name;
   return KeepAccess(error);
 }
 
@@ -224,7 +281,7 @@ bool PendingFile::KeepAccess(std::string& error) const
 
   // The access list grants what the permissions alone cannot (user:nobody:rw); its mask stands in
   // the group permissions, so without it the group would gain what the list's entries had.
-  acl_t acl = acl_get_file(mTarget.mPath.c_str(), ACL_TYPE_ACCESS);
+  acl_t acl = acl_get_file(PathThrough(mTarget.mFolder, mTarget.mName).c_str(), ACL_TYPE_ACCESS);
   if (!acl)
     return errno == ENOTSUP || errno == ENOSYS ? true
                                                : Fail("cannot read its access list: " + Reason(errno), error);
@@ -241,7 +298,12 @@ bool PendingFile::WriteAll(const void* data, std::size_t bytes, std::string& err
   {
     const ssize_t written = write(mDescriptor, at, bytes);
     if (written < 0 && errno == EINTR)
-      continue;
+    {
+      if (!InterruptGuard::Interrupted())
+        continue;
+      error = InterruptGuard::Describe();
+      return false;
+    }
     if (written <= 0)
       return Fail(Reason(written < 0 ? errno : EIO), error);
     at += written;
@@ -270,6 +332,87 @@ bool PendingFile::Finish(std::string& error)
   return true;
 }
 
+bool PendingFile::Place(const Target& now, std::string& error)
+{
+  const int folder = mTarget.mFolder;
+  const char* name = mTarget.mName.c_str();
+  if (!now.mExists)
+  {
+    // Nothing is there: nothing that appears meanwhile is replaced either.
+    int renamed = renameat2(folder, mTemporary.c_str(), folder, name, RENAME_NOREPLACE);
+    if (renamed != 0 && (errno == EINVAL || errno == ENOSYS))
+      renamed = renameat(folder, mTemporary.c_str(), folder, name);
+    if (renamed != 0)
+      return Fail(Reason(errno), error);
+    mPlace = EPlace::kAdded;
+    return true;
+  }
+  // The two names swap their files in one step: the target is never missing, and the file it held
+  // stays under the temporary name, to be given back should a later file fail.
+  if (renameat2(folder, mTemporary.c_str(), folder, name, RENAME_EXCHANGE) == 0)
+  {
+    mKept = mTemporary;
+    mPlace = EPlace::kReplaced;
+    return true;
+  }
+  if (errno == EINVAL || errno == ENOSYS)
+    return SetAsideAndPlace(error);
+  return Fail(Reason(errno), error);
+}
+
+bool PendingFile::SetAsideAndPlace(std::string& error)
+{
+  const int folder = mTarget.mFolder;
+  const char* name = mTarget.mName.c_str();
+  // A name of our own to rename the replaced file onto, so that no one else's file is replaced.
+  std::string kept;
+  int descriptor = -1;
+  if (!CreateTemporary(O_WRONLY, S_IRUSR | S_IWUSR, kept, descriptor, error))
+    return false;
+  close(descriptor);
+  if (renameat(folder, name, folder, kept.c_str()) != 0)
+  {
+    const int code = errno;
+    unlinkat(folder, kept.c_str(), 0);
+    return Fail(Reason(code), error);
+  }
+  if (renameat(folder, mTemporary.c_str(), folder, name) != 0)
+  {
+    const int code = errno;
+    if (renameat(folder, kept.c_str(), folder, name) != 0)
+      return Fail(Reason(code) + "; its old contents are kept in " + FolderText(mTarget.mFolderName) + "/" +
+                      kept,
+                  error);
+    return Fail(Reason(code), error);
+  }
+  mKept = kept;
+  mPlace = EPlace::kReplaced;
+  return true;
+}
+
+bool PendingFile::Restore(std::string& error)
+{
+  const int folder = mTarget.mFolder;
+  const char* name = mTarget.mName.c_str();
+  const bool restored = mPlace == EPlace::kAdded ? unlinkat(folder, name, 0) == 0
+                                                 : renameat(folder, mKept.c_str(), folder, name) == 0;
+  if (!restored)
+  {
+    // The replaced file stays where it was kept, said, and never removed.
+    mCommitted = true;
+    return Fail(mPlace == EPlace::kAdded
+                    ? "the new file could not be removed again: " + Reason(errno)
+                    : "its old contents could not be put back: " + Reason(errno) + "; they are kept in " +
+                          FolderText(mTarget.mFolderName) + "/" + mKept,
+                error);
+  }
+  // The file written is gone (replaced, or removed), and with it the temporary name.
+  mPlace = EPlace::kWritten;
+  mTemporary.clear();
+  mKept.clear();
+  return true;
+}
+
 bool PendingFile::PutInPlace(const std::vector<PendingFile*>& files, std::string& error)
 {
   // A run that was asked to stop leaves the targets as they were.
@@ -287,26 +430,37 @@ bool PendingFile::PutInPlace(const std::vector<PendingFile*>& files, std::string
       return file.Fail("the file was not finished", error);
     if (!file.Resolve(now[i], error))
       return false;
-    if (now[i].mPath != file.mTarget.mPath)
+    if (!now[i].SamePlace(file.mTarget))
       return file.Fail("it changed while it was being written (a link now leads elsewhere)", error);
   }
-  for (std::size_t i = 0; i < files.size(); ++i)
+
+  bool placed = true;
+  for (std::size_t i = 0; i < files.size() && placed; ++i)
+    placed = files[i]->Place(now[i], error);
+  if (placed && InterruptGuard::Interrupted())
   {
-    PendingFile& file = *files[i];
-    int renamed = -1;
-    if (!now[i].mExists)
+    placed = false;
+    error = InterruptGuard::Describe();
+  }
+  // The new names on the disk, so that a crash right after the run keeps them.
+  for (std::size_t i = 0; i < files.size() && placed; ++i)
+    if (fsync(files[i]->mTarget.mFolder) != 0 && errno != EINVAL)
+      placed = files[i]->Fail("cannot flush its folder to the disk: " + Reason(errno), error);
+  if (!placed)
+  {
+    for (std::size_t i = files.size(); i-- > 0;)
     {
-      // Nothing is there: nothing that appears meanwhile is replaced either.
-      renamed =
-          renameat2(AT_FDCWD, file.mTemporary.c_str(), AT_FDCWD, now[i].mPath.c_str(), RENAME_NOREPLACE);
-      if (renamed != 0 && (errno == EINVAL || errno == ENOSYS))
-        renamed = std::rename(file.mTemporary.c_str(), now[i].mPath.c_str());
+      std::string restoreError;
+      if (files[i]->mPlace != EPlace::kWritten && !files[i]->Restore(restoreError))
+        error += "; " + restoreError;
     }
-    else
-      renamed = std::rename(file.mTemporary.c_str(), now[i].mPath.c_str());
-    if (renamed != 0)
-      return file.Fail(Reason(errno), error);
-    file.mCommitted = true;
+    return false;
+  }
+  for (PendingFile* file : files)
+  {
+    if (!file->mKept.empty())
+      unlinkat(file->mTarget.mFolder, file->mKept.c_str(), 0);
+    file->mCommitted = true;
   }
   return true;
 }

@@ -189,26 +189,29 @@ bool PluginInstance::DescribeValues(const std::string& identifier, SettingValueR
   return false;
 }
 
-bool PluginInstance::SetParameter(const std::string& nameOrID, const std::string& value, std::string& error)
+bool PluginInstance::ReadSetting(Setting& setting, std::string& error) const
 {
-  std::string identifier;
   SettingValueReader reader;
-  std::string text;
-  if (!FindParameter(nameOrID, identifier, error) || !DescribeValues(identifier, reader, error) ||
-      !reader.Read(value, text, error))
-    return false;
+  return FindParameter(setting.mNameOrID, setting.mIdentifier, error) &&
+         DescribeValues(setting.mIdentifier, reader, error) &&
+         reader.Read(setting.mValue, setting.mText, error);
+}
+
+bool PluginInstance::SetParameter(const Setting& setting, std::string& error)
+{
   double normalized = 0.0;
-  if (mEffect->GetParameterValueFromString(identifier.c_str(), &normalized, text) != AAX_SUCCESS)
+  if (mEffect->GetParameterValueFromString(setting.mIdentifier.c_str(), &normalized, setting.mText) !=
+      AAX_SUCCESS)
   {
-    error = "the plug-in cannot read \"" + text + "\" as a value of \"" + nameOrID + "\"";
+    error = "the plug-in cannot read \"" + setting.mText + "\" as a value of \"" + setting.mNameOrID + "\"";
     return false;
   }
-  const AAX_Result result =
-      mEffect->UpdateParameterNormalizedValue(identifier.c_str(), normalized, AAX_eUpdateSource_Parameter);
+  const AAX_Result result = mEffect->UpdateParameterNormalizedValue(setting.mIdentifier.c_str(), normalized,
+                                                                    AAX_eUpdateSource_Parameter);
   if (result != AAX_SUCCESS)
   {
-    error = "the plug-in refused the value \"" + value + "\" of \"" + nameOrID + "\" (error " +
-            std::to_string(result) + ")";
+    error = "the plug-in refused the value \"" + setting.mValue + "\" of \"" + setting.mNameOrID +
+            "\" (error " + std::to_string(result) + ")";
     return false;
   }
   EchoRequests();

@@ -50,11 +50,21 @@ public:
   // The host's master bypass is on: the audio passes around the plug-in.
   bool MasterBypassed() const;
 
-  // Sets a parameter, named by its host identifier or its name, to a value given as text ("-1",
-  // "-1 dB", "X-Link"); a host update from automation. The text must be one of the forms the
-  // parameter takes (SettingValueReader), a number within its range; anything else is refused and
-  // nothing changes.
-  bool SetParameter(const std::string& nameOrID, const std::string& value, std::string& error);
+  // A parameter and a value for it, as a host's user gives them: the parameter named by its host
+  // identifier or its name, the value as text ("-1", "-1 dB", "X-Link").
+  struct Setting
+  {
+    std::string mNameOrID;
+    std::string mValue;
+    std::string mIdentifier; // what ReadSetting found: the host identifier
+    std::string mText;       // and the text the plug-in is to read
+  };
+  // Checks a setting: the name must name a parameter and the text be one of the forms the parameter
+  // takes (SettingValueReader), a number within its range. Nothing changes.
+  bool ReadSetting(Setting& setting, std::string& error) const;
+  // Sets the parameter of a setting ReadSetting took; a host update from automation. A value the
+  // plug-in refuses changes nothing.
+  bool SetParameter(const Setting& setting, std::string& error);
 
   // The state as the host stores it: the data of the plug-in's chunk.
   bool SaveState(std::vector<unsigned char>& data, std::string& error) const;

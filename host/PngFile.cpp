@@ -42,5 +42,5 @@ bool WritePngFile(PendingFile& file, const std::vector<unsigned char>& rgba, int
       error = "cannot write " + file.Path() + ": the picture could not be encoded";
     return false;
   }
-  return !sink.mFailed && file.Commit(error);
+  return !sink.mFailed && file.Finish(error);
 }

@@ -4,6 +4,7 @@
 
 #include "host/CommandLine.h"
 #include "host/HostCommands.h"
+#include "host/InstanceSetup.h"
 #include "host/InterruptGuard.h"
 
 #include <cerrno>
@@ -15,8 +16,6 @@
 
 namespace
 {
-constexpr int kUsageError = 2;
-
 int Fail(const std::string& error, int code)
 {
   std::fprintf(stderr, "quendale-host: %s\n", error.c_str());
@@ -54,9 +53,10 @@ int main(int argc, char** argv)
       result = RunProcess(commandLine, error);
     if (result != 0)
       return Fail(error, InterruptGuard::Interrupted() ? InterruptGuard::ExitCode() : result);
-    // A summary that could not be written is a failure to say so, as for any output.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout))
-      return Fail(std::string("cannot write to the standard output: ") + std::strerror(errno), 1);
+    // What a command printed and could not write is a failure to say so, as for any output. The
+    // commands that put files in place have flushed it before.
+    if (!FlushOutput(error))
+      return Fail(error, InterruptGuard::Interrupted() ? InterruptGuard::ExitCode() : 1);
     return 0;
   }
   catch (const std::exception& exception)

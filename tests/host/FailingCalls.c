@@ -10,6 +10,8 @@
  *                         calls on a descriptor, the path the descriptor was opened from)
  *   QUENDALE_FAIL_REPORT  optional: a file created when the failure is made, so that a test knows the
  *                         Nth call happened
+ *   QUENDALE_NO_EXCHANGE  when set, renameat2 refuses RENAME_EXCHANGE (EINVAL) as file systems that
+ *                         cannot swap two names do; such calls are not counted
  *
  * Calls made inside the C library itself (stdio's reads, the loader's) are not seen, only those a
  * program or another library makes through the library's entry points. */
@@ -165,5 +167,11 @@ int renameat(int fromFolder, const char* from, int toFolder, const char* to)
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags)
 {
   REAL(renameat2);
+  const char* noExchange = getenv("QUENDALE_NO_EXCHANGE");
+  if ((flags & RENAME_EXCHANGE) != 0 && noExchange && *noExchange)
+  {
+    errno = EINVAL;
+    return -1;
+  }
   return Fails("renameat", -1, to) ? -1 : real(fromFolder, from, toFolder, to, flags);
 }

@@ -18,7 +18,7 @@ struct BadInput
   const char* mWhat;
   std::vector<std::string> mArguments; // "@x" stands for the file x in the scratch directory
   const char* mNamed;                  // text the error line contains
-  int mExitCode;
+  int mExitCode;                       // 2 for the command line's own faults, a --set value among them
 };
 
 TEST(HostBadInput, OneLineErrorAndNoOutput)
@@ -28,15 +28,15 @@ TEST(HostBadInput, OneLineErrorAndNoOutput)
       {"input that is not sound", {"process", "@text.wav", "@out.wav"}, "cannot read", 1},
       {"input that is a directory", {"process", "@dir", "@out.wav"}, "Is a directory", 1},
       {"three channels", {"process", "@three.wav", "@out.wav"}, "has 3 channels", 1},
-      {"unknown parameter", {"process", "@in.wav", "@out.wav", "--set", "Loudness=3"}, "\"Loudness\"", 1},
-      {"unreadable number", {"process", "@in.wav", "@out.wav", "--set", "Ceiling=loud"}, "\"loud\"", 1},
-      {"unknown choice", {"process", "@in.wav", "@out.wav", "--set", "Dither=16flat"}, "16 Shaped", 1},
-      {"empty value", {"process", "@in.wav", "@out.wav", "--set", "Ceiling="}, "Ceiling", 1},
-      {"number with text after it", {"params", "--set", "Ceiling=-1garbage"}, "for Ceiling: it takes", 1},
-      {"unit the parameter does not have", {"params", "--set", "HPF freq=0.05kHz"}, "for HPF freq", 1},
-      {"number above the range", {"process", "@in.wav", "@out.wav", "--set", "Gain=100"}, "0 to 10 dB", 1},
-      {"number below the range", {"run", "@in.wav", "--set", "HPF freq=10"}, "takes 15 to 150 Hz", 1},
-      {"choice given by its index", {"editor", "--screenshot", "@s.png", "--set", "Dither=2"}, "16 Flat", 1},
+      {"unknown parameter", {"process", "@in.wav", "@out.wav", "--set", "Loudness=3"}, "\"Loudness\"", 2},
+      {"unreadable number", {"process", "@in.wav", "@out.wav", "--set", "Ceiling=loud"}, "\"loud\"", 2},
+      {"unknown choice", {"process", "@in.wav", "@out.wav", "--set", "Dither=16flat"}, "16 Shaped", 2},
+      {"empty value", {"process", "@in.wav", "@out.wav", "--set", "Ceiling="}, "Ceiling", 2},
+      {"number with text after it", {"params", "--set", "Ceiling=-1garbage"}, "for Ceiling: it takes", 2},
+      {"unit the parameter does not have", {"params", "--set", "HPF freq=0.05kHz"}, "for HPF freq", 2},
+      {"number above the range", {"process", "@in.wav", "@out.wav", "--set", "Gain=100"}, "0 to 10 dB", 2},
+      {"number below the range", {"run", "@in.wav", "--set", "HPF freq=10"}, "takes 15 to 150 Hz", 2},
+      {"choice given by its index", {"editor", "--screenshot", "@s.png", "--set", "Dither=2"}, "16 Flat", 2},
       {"rate the plug-in does not take", {"process", "@fast.wav", "@out.wav"}, "at 1500000000 Hz (it", 1},
       {"setting without value", {"process", "@in.wav", "@out.wav", "--set", "Ceiling"}, "NAME=VALUE", 2},
       {"short state file", {"process", "@in.wav", "@out.wav", "--load-state", "@short.bin"}, "holds 7 bytes", 1},
@@ -55,7 +55,7 @@ TEST(HostBadInput, OneLineErrorAndNoOutput)
       {"missing module", {"process", "@in.wav", "@out.wav", "--module", "@none.so"}, "none.so", 1},
       {"module that is not a plug-in", {"describe", "--module", "@text.wav"}, "text.wav", 1},
       {"output directory missing", {"process", "@in.wav", "@nodir/out.wav"}, "nodir/out.wav", 1},
-      {"unknown parameter in params", {"params", "--set", "Loudness=3"}, "\"Loudness\"", 1},
+      {"unknown parameter in params", {"params", "--set", "Loudness=3"}, "\"Loudness\"", 2},
       {"editor without a picture", {"editor"}, "--screenshot", 2},
       {"editor with a file operand", {"editor", "@in.wav", "--screenshot", "@s.png"}, "in.wav", 2},
       {"scale not a number", {"editor", "--screenshot", "@s.png", "--scale", "big"}, "\"big\"", 2},
@@ -64,13 +64,13 @@ TEST(HostBadInput, OneLineErrorAndNoOutput)
       {"missing picture input", {"editor", "--screenshot", "@s.png", "--input", "@none.wav"}, "none.wav", 1},
       {"3-channel input", {"editor", "--screenshot", "@s.png", "--input", "@three.wav"}, "3 channels", 1},
       {"picture directory missing", {"editor", "--screenshot", "@nodir/s.png"}, "nodir/s.png", 1},
-      {"unknown parameter in editor", {"editor", "--screenshot", "@s.png", "--set", "Loud=3"}, "\"Loud\"", 1},
+      {"unknown parameter in editor", {"editor", "--screenshot", "@s.png", "--set", "Loud=3"}, "\"Loud\"", 2},
       {"option of run for editor", {"editor", "--screenshot", "@s.png", "--output", "@o.wav"}, "--output", 2},
       {"run without input", {"run"}, "input", 2},
       {"run of a missing file", {"run", "@missing.wav"}, "missing.wav", 1},
       {"run of an empty file", {"run", "@empty.wav"}, "no audio", 1},
       {"process of an empty file", {"process", "@empty.wav", "@out.wav"}, "empty.wav holds no audio", 1},
-      {"unknown parameter in run", {"run", "@in.wav", "--set", "Loudness=3"}, "\"Loudness\"", 1},
+      {"unknown parameter in run", {"run", "@in.wav", "--set", "Loudness=3"}, "\"Loudness\"", 2},
       {"run output directory missing", {"run", "@in.wav", "--output", "@nodir/o.wav"}, "nodir/o.wav", 1},
   };
 
@@ -109,7 +109,7 @@ TEST(HostBadInput, ExistingOutputIsKeptOnFailure)
   const std::vector<unsigned char> previous(100, 'p');
   WriteBytes(dir / "out.wav", previous);
   const RunResult run = RunHost({"process", dir / "in.wav", dir / "out.wav", "--set", "Ceiling=loud"});
-  EXPECT_EQ(run.mExitCode, 1);
+  EXPECT_EQ(run.mExitCode, 2);
   EXPECT_EQ(ReadBytes(dir / "out.wav"), previous);
 }
 

@@ -64,14 +64,18 @@ std::string ReadText(const std::string& path)
 } // namespace
 
 ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
-                       long long fileSizeLimit, const std::vector<std::string>& environment)
+                       long long fileSizeLimit, const std::vector<std::string>& environment,
+                       int standardOutput)
 {
   const std::string outPath = mCapture / "stdout";
   const std::string errPath = mCapture / "stderr";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  if (standardOutput >= 0)
+    posix_spawn_file_actions_adddup2(&actions, standardOutput, STDOUT_FILENO);
+  else
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
 
@@ -221,6 +225,7 @@ RunResult RunHostWithFailingCall(const std::vector<std::string>& arguments, cons
       {std::string("LD_PRELOAD=") + QUENDALE_FAILING_CALLS, "QUENDALE_FAIL_CALL=" + call.mCall,
        "QUENDALE_FAIL_NTH=" + std::to_string(call.mNth), "QUENDALE_FAIL_ERRNO=" + std::to_string(call.mError),
        "QUENDALE_FAIL_PATH=" + call.mPath, "QUENDALE_FAIL_REPORT=" + report,
+       std::string("QUENDALE_NO_EXCHANGE=") + (call.mNoExchange ? "1" : ""),
        std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"});
   const RunResult result = run.Wait();
   made = access(report.c_str(), F_OK) == 0;

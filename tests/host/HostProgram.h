@@ -29,6 +29,7 @@ struct FailingCall
   int mNth = 1;
   int mError = 5; // EIO
   std::string mPath;
+  bool mNoExchange = false; // the file system cannot swap two names (RENAME_EXCHANGE)
 };
 
 // The built quendale-host with one of its calls failing; made tells whether the program came to that
@@ -59,12 +60,14 @@ private:
 // every signal at its default action, as from a shell, whatever the test process ignores; with a
 // file-size limit (bytes) its writes beyond that size fail, as on a disk that fills there (SIGXFSZ
 // ignored, so the write reports the failure). Entries of environment (NAME=VALUE) are added to the
-// program's environment. A program still running when the object goes is killed.
+// program's environment. A standard output given as a descriptor replaces the collected one. A
+// program still running when the object goes is killed.
 class ProgramRun
 {
 public:
   ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
-             long long fileSizeLimit = -1, const std::vector<std::string>& environment = {});
+             long long fileSizeLimit = -1, const std::vector<std::string>& environment = {},
+             int standardOutput = -1);
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -436,6 +437,67 @@ TEST(HostUserFiles, NamesAsLongAsAFolderTakes)
     EXPECT_EQ(dir.Files(), (std::vector<std::string>{"in.wav", name}));
     unlink((dir / name).c_str());
   }
+}
+
+// Removes everything in an open folder (files only).
+void EmptyFolder(int folder)
+{
+  DIR* entries = fdopendir(dup(folder));
+  ASSERT_NE(entries, nullptr);
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(entries))
+    if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..")
+      names.push_back(entry->d_name);
+  closedir(entries);
+  for (const std::string& name : names)
+    EXPECT_EQ(unlinkat(folder, name.c_str(), 0), 0) << name;
+}
+
+// A working folder whose path is longer than the system takes whole (PATH_MAX, 4096 bytes): outputs
+// named relative to it are written there, new or replaced, as cp writes files there.
+TEST(HostUserFiles, WorkingFolderDeeperThanAPathTakes)
+{
+  const ScratchDir dir;
+  WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 2, SF_FORMAT_PCM_16, kFrames);
+  constexpr int kLevels = 20;
+  const std::string level(250, 'd');
+  int deep = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (int i = 0; i < kLevels; ++i)
+  {
+    ASSERT_EQ(mkdirat(deep, level.c_str(), 0755), 0);
+    const int next = openat(deep, level.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(deep);
+    deep = next;
+    ASSERT_GE(deep, 0);
+  }
+  // The deep folder by a short path, for this test's own reading and writing.
+  const std::string there = "/proc/self/fd/" + std::to_string(deep) + "/";
+  ASSERT_EQ(renameat(AT_FDCWD, (dir / "in.wav").c_str(), deep, "in.wav"), 0);
+  WriteBytes(there + "state.bin", std::vector<unsigned char>(120, 's'));
+
+  const int working = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(fchdir(deep), 0);
+  const RunResult run = RunHost({"process", "in.wav", "out.wav", "--save-state", "state.bin"});
+  EXPECT_EQ(fchdir(working), 0);
+  close(working);
+
+  EXPECT_EQ(run.mExitCode, 0) << run.mErr;
+  Sound out;
+  EXPECT_TRUE(ReadSound(there + "out.wav", out));
+  EXPECT_EQ(out.Frames(), kFrames);
+  EXPECT_EQ(ReadBytes(there + "state.bin").size(), 120u);
+  EXPECT_NE(ReadBytes(there + "state.bin"), std::vector<unsigned char>(120, 's'));
+
+  // The scratch folder's own removal cannot reach so deep: the levels go from the bottom up.
+  for (int i = 0; i < kLevels; ++i)
+  {
+    EmptyFolder(deep);
+    const int up = openat(deep, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(deep);
+    deep = up;
+    EXPECT_EQ(unlinkat(deep, level.c_str(), AT_REMOVEDIR), 0);
+  }
+  close(deep);
 }
 
 // Writes the bytes into a FIFO once a reader has opened it (within a few seconds). A reader that

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -125,6 +128,127 @@ TEST(HostWriteFailure, OutputsArePutInPlaceTogetherOrNotAtAll)
   std::map<std::string, std::string> after = Snapshot(dir.Path());
   EXPECT_EQ(after.erase("state.bin"), 1u);
   EXPECT_EQ(after, before);
+}
+
+// A run with an OUT and a state file to write, both of which exist already.
+struct TwoTargets
+{
+  TwoTargets()
+  {
+    WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 1, SF_FORMAT_PCM_16, kFrames);
+    WriteBytes(dir / "out.wav", std::vector<unsigned char>(100, 'o'));
+    WriteBytes(dir / "state.bin", std::vector<unsigned char>(120, 's'));
+  }
+  std::vector<std::string> Arguments() const
+  {
+    return {"process", dir / "in.wav", dir / "out.wav", "--save-state", dir / "state.bin"};
+  }
+  // Both targets hold what the run wrote.
+  void ExpectReplaced() const
+  {
+    Sound out;
+    ASSERT_TRUE(ReadSound(dir / "out.wav", out));
+    EXPECT_EQ(out.Frames(), kFrames);
+    const std::vector<unsigned char> state = ReadBytes(dir / "state.bin");
+    EXPECT_EQ(state.size(), 120u);
+    EXPECT_NE(state, std::vector<unsigned char>(120, 's'));
+    EXPECT_EQ(dir.Files(), (std::vector<std::string>{"in.wav", "out.wav", "state.bin"}));
+  }
+
+  ScratchDir dir;
+};
+
+// The summary is written before any output is put in place: when the standard output cannot take
+// it, the run fails and every target stays as it was.
+TEST(HostWriteFailure, SummaryThatCannotBeWrittenLeavesEveryTargetAsItWas)
+{
+  struct Case
+  {
+    const char* mWhat;
+    int mExitCode;
+    const char* mError;
+  };
+  const Case cases[] = {
+      {"a full disk", 1, "cannot write to the standard output: No space left on device"},
+      {"a pipe its reader closed", 128 + SIGPIPE, "interrupted (SIGPIPE)"},
+      {"a log past the file-size limit", 1, "cannot write to the standard output: File too large"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mWhat);
+    const TwoTargets run;
+    const ScratchDir logDir;
+    const std::map<std::string, std::string> before = Snapshot(run.dir.Path());
+    int output = -1;
+    long long fileSizeLimit = -1;
+    if (c.mExitCode == 128 + SIGPIPE)
+    {
+      int ends[2];
+      ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+      close(ends[0]);
+      output = ends[1];
+    }
+    else if (std::strstr(c.mError, "File too large"))
+    {
+      // Appended to a log already past the limit; the outputs themselves stay under it.
+      WriteBytes(logDir / "run.log", std::vector<unsigned char>(6000, 'l'));
+      output = open((logDir / "run.log").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+      fileSizeLimit = 5000;
+    }
+    else
+      output = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(output, 0);
+    ProgramRun program(QUENDALE_HOST_PROGRAM, run.Arguments(), fileSizeLimit, {}, output);
+    close(output);
+    const RunResult result = program.Wait();
+    EXPECT_EQ(result.mExitCode, c.mExitCode);
+    EXPECT_EQ(result.mErr, std::string("quendale-host: ") + c.mError + "\n");
+    EXPECT_EQ(Snapshot(run.dir.Path()), before);
+  }
+}
+
+// The outputs are put in place all or none. Wherever a rename fails (a busy mount point, a failing
+// disk) or the folder cannot be flushed to the disk, with targets there or not, and on a file system
+// that cannot swap two names in one step too, a run either fails with every target as it was or
+// succeeds with every target replaced; no temporary or kept file remains.
+TEST(HostWriteFailure, OutputsArePutInPlaceAllOrNone)
+{
+  int cases = 0;
+  for (const bool noExchange : {false, true})
+    for (const bool existing : {true, false})
+      for (const char* call : {"renameat", "rename", "fsync"})
+        for (int nth = 1;; ++nth)
+        {
+          SCOPED_TRACE(std::string(call) + " #" + std::to_string(nth) + " fails" +
+                       (existing ? "" : ", no targets there") + (noExchange ? ", no exchange" : ""));
+          TwoTargets run;
+          if (!existing)
+          {
+            unlink((run.dir / "out.wav").c_str());
+            unlink((run.dir / "state.bin").c_str());
+          }
+          const std::map<std::string, std::string> before = Snapshot(run.dir.Path());
+          // Only the folder's own flushes count: the files' flushes come before anything is renamed.
+          FailingCall failing{call, nth, EIO, std::string(call) == "fsync" ? run.dir.Path() : "", noExchange};
+          bool made = false;
+          const RunResult result = RunHostWithFailingCall(run.Arguments(), failing, made);
+          if (!made)
+          {
+            EXPECT_EQ(result.mExitCode, 0) << result.mErr;
+            break;
+          }
+          ++cases;
+          if (result.mExitCode == 0)
+            run.ExpectReplaced();
+          else
+          {
+            EXPECT_EQ(result.mExitCode, 1);
+            EXPECT_EQ(Lines(result.mErr).size(), 1u) << result.mErr;
+            EXPECT_NE(result.mErr.find(std::strerror(EIO)), std::string::npos) << result.mErr;
+            EXPECT_EQ(Snapshot(run.dir.Path()), before);
+          }
+        }
+  EXPECT_GE(cases, 8);
 }
 
 } // namespace
