@@ -54,9 +54,10 @@ int main(int argc, char** argv)
     if (result != 0)
       return Fail(error, InterruptGuard::Interrupted() ? InterruptGuard::ExitCode() : result);
     // What a command printed and could not write is a failure to say so, as for any output. The
-    // commands that put files in place have flushed it before.
-    if (!FlushOutput(error))
-      return Fail(error, InterruptGuard::Interrupted() ? InterruptGuard::ExitCode() : 1);
+    // commands that put files in place flushed it before they did; once their files are in place
+    // they have succeeded, whatever arrives after (a signal, a closed pipe on stderr).
+    if (!interruptGuard && !FlushOutput(error))
+      return Fail(error, 1);
     return 0;
   }
   catch (const std::exception& exception)
