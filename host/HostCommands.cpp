@@ -267,7 +267,8 @@ int RunProcess(const CommandLine& commandLine, std::string& error)
     return kFailure;
   if (!SoundFileWriter::CheckFormat(outPath, reader.SampleRate(), reader.Channels(), outFormat, error))
   {
-    if (commandLine.Format().empty())
+    if (commandLine.Format().empty() &&
+        SoundFileWriter::AnotherSampleFormatFits(reader.SampleRate(), reader.Channels(), outFormat))
       error += " (--format chooses another sample format)";
     return kFailure;
   }
@@ -319,7 +320,6 @@ int RunProcess(const CommandLine& commandLine, std::string& error)
       !PendingFile::PutInPlace(finished, error))
     return kFailure;
   ReportNonFiniteInput(inPath, summary.mNonFiniteIn, instance);
-  PrintSummary(inPath, outPath, reader, writer, outFormat, outFormat != namedFormat && reader.Frames() > 0,
-               summary);
+  PrintSummary(inPath, outPath, reader, writer, outFormat, writer.Format() != namedFormat, summary);
   return 0;
 }
