@@ -159,14 +159,16 @@ TEST(HostOutputTypes, EveryTypeWritesWhatItClaimsOrIsRefusedBeforeRendering)
       }
 
   // The hint follows a refusal exactly where a --format value would have the type take the audio.
-  for (const auto& [extension, channels, hint] : typeRefusals)
+  for (const auto& refusal : typeRefusals)
   {
+    const std::string& extension = std::get<0>(refusal);
+    const int channels = std::get<1>(refusal);
     SCOPED_TRACE("." + extension + ", " + std::to_string(channels) + " channel(s)");
     const bool helps = std::any_of(std::begin(kChoices), std::end(kChoices),
                                    [&](const char* choice) {
                                      return written.count({extension, channels, choice}) > 0;
                                    });
-    EXPECT_EQ(hint, helps);
+    EXPECT_EQ(std::get<2>(refusal), helps);
   }
   EXPECT_EQ(access("._", F_OK) == 0, strayBefore);
   // The table reaches both outcomes, and the types that do write.
