@@ -266,7 +266,8 @@ int RunProcess(const CommandLine& commandLine, std::string& error)
     return kFailure;
   if (!SoundFileWriter::CheckFormat(outPath, reader.SampleRate(), reader.Channels(), outFormat, error))
   {
-    if (commandLine.Format().empty())
+    if (commandLine.Format().empty() &&
+        SoundFileWriter::AnotherSampleFormatFits(reader.SampleRate(), reader.Channels(), outFormat))
       error += " (--format chooses another sample format)";
     return kFailure;
   }
@@ -317,8 +318,7 @@ int RunProcess(const CommandLine& commandLine, std::string& error)
     finished.push_back(stateFile.get());
   if (!writer.Finish(error) || (stateFile && !stateFile->Finish(error)))
     return kFailure;
-  PrintSummary(inPath, outPath, reader, writer, outFormat, outFormat != namedFormat && reader.Frames() > 0,
-               summary);
+  PrintSummary(inPath, outPath, reader, writer, outFormat, writer.Format() != namedFormat, summary);
   if (!FlushOutput(error) || !PendingFile::PutInPlace(finished, error))
     return kFailure;
   // The notes on stderr follow a run that succeeded: a failed one says only its error.

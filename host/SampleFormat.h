@@ -12,6 +12,8 @@ public:
   // From a libsndfile format code (its subtype decides).
   explicit SampleFormat(int sndfileFormat);
 
+  // The names the command line offers (--format).
+  static constexpr const char* kChoices[] = {"pcm16", "pcm24", "float"};
   // The libsndfile subtype of a name given on the command line ("pcm16", "pcm24", "float"); 0 for an
   // unknown name.
   static int SubtypeFromName(const std::string& name);

@@ -1,5 +1,6 @@
 #include "host/SoundFileWriter.h"
 
+#include "host/InterruptGuard.h"
 #include "host/SoundFileType.h"
 
 #include <sndfile.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,15 +18,17 @@
 namespace
 {
 
-// The largest file a container with 32-bit sizes holds (its sizes count the bytes after the first
-// 8, or the audio alone; none may reach 2^32).
-constexpr std::uint64_t kMaxLimitedBytes = 0xFFFFFFFFu;
 // Frames a block codec may add to the frames written, filling its last block.
 constexpr std::int64_t kMaxBlockFrames = 1 << 16;
 // Header bytes assumed when they cannot be measured: more than any container here writes.
 constexpr std::uint64_t kMaxHeaderBytes = 1 << 16;
 // Frames read back at a time to measure a finished file's peak.
 constexpr int kReadBackFrames = 4096;
+// Frames of silence in the trial file that shows whether a format reads back as written: a prime,
+// so that a type that fills whole blocks of frames shows it.
+constexpr int kTrialFrames = 61;
+// Frames of audio moved (or passed to libsndfile) at a time when a WAV file becomes RF64.
+constexpr std::int64_t kMoveFrames = 1 << 18;
 
 // Containers whose sizes are of 64 bits, or that store none, so that any length fits.
 bool HoldsAnyLength(int format)
@@ -66,6 +70,154 @@ bool FillsBlocks(int format)
   }
 }
 
+SF_INFO Info(int sampleRate, int channels, int format)
+{
+  SF_INFO info{};
+  info.samplerate = sampleRate;
+  info.channels = channels;
+  info.format = format;
+  return info;
+}
+
+bool FramesHeld(int format, sf_count_t held, std::int64_t written)
+{
+  return FillsBlocks(format) ? held >= written && held - written < kMaxBlockFrames : held == written;
+}
+
+// Opens a file of the format for reading back through io; a headerless file is told its format.
+SNDFILE* OpenReadBack(DescriptorIO& io, int format, int sampleRate, int channels, SF_INFO& info)
+{
+  info = (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RAW ? Info(sampleRate, channels, format) : SF_INFO{};
+  return sf_open_virtual(DescriptorIO::Operations(), SFM_READ, &info, &io);
+}
+
+// Writes a short file of silence in the format to memory and reads it back. False when it cannot
+// be written (reason empty) or does not read back as written (reason says how).
+bool TrialReadsBack(int sampleRate, int channels, int format, std::string& reason)
+{
+  const int memory = memfd_create("trial", MFD_CLOEXEC);
+  if (memory < 0)
+    return true; // no trial; the finished file is still read back
+  DescriptorIO io(memory);
+  SF_INFO info = Info(sampleRate, channels, format);
+  bool written = false;
+  if (SNDFILE* file = sf_open_virtual(DescriptorIO::Operations(), SFM_WRITE, &info, &io))
+  {
+    const std::vector<float> silence(static_cast<std::size_t>(kTrialFrames) *
+                                     static_cast<std::size_t>(channels));
+    written = sf_writef_float(file, silence.data(), kTrialFrames) == kTrialFrames;
+    written = sf_close(file) == 0 && written && io.Failure() == 0;
+  }
+  bool readsBack = false;
+  if (written)
+  {
+    DescriptorIO back(memory);
+    SF_INFO held{};
+    const std::string type = ContainerName(format);
+    if (SNDFILE* file = OpenReadBack(back, format, sampleRate, channels, held))
+    {
+      readsBack = held.samplerate == sampleRate && held.channels == channels &&
+                  FramesHeld(format, held.frames, kTrialFrames);
+      if (held.samplerate != sampleRate)
+        reason = type + " files cannot hold a rate of " + std::to_string(sampleRate) +
+                 " Hz (it reads back as " + std::to_string(held.samplerate) + " Hz)";
+      else if (held.channels != channels)
+        reason = type + " files cannot hold " + std::to_string(channels) + " channels (they read back as " +
+                 std::to_string(held.channels) + ")";
+      else if (!readsBack)
+        reason = type + " files of " + SampleFormat(format).Name() +
+                 " samples do not keep the length written (" + std::to_string(kTrialFrames) +
+                 " frames read back as " + std::to_string(held.frames) + ")";
+      sf_close(file);
+    }
+    else
+      reason = type + " files written here do not read back (" + sf_strerror(nullptr) + ")";
+  }
+  close(memory);
+  return readsBack;
+}
+
+// Where libsndfile writes a sound file of which only the bytes around the audio are wanted: those
+// before and after it are kept, the audio's dropped. Gives the header it writes for audio of a
+// length without writing the audio anywhere.
+struct AroundAudio
+{
+  static SF_VIRTUAL_IO* Operations()
+  {
+    static SF_VIRTUAL_IO operations = {&Length, &Seek, &Read, &Write, &Tell};
+    return &operations;
+  }
+
+  std::vector<unsigned char> mHead; // the bytes before the audio
+  std::vector<unsigned char> mTail; // the bytes after it
+  sf_count_t mAudioStart = -1;      // -1: not known yet, everything written is header
+  sf_count_t mAudioBytes = 0;
+  sf_count_t mPosition = 0;
+  sf_count_t mEnd = 0;
+
+private:
+  static sf_count_t Length(void* user) { return static_cast<AroundAudio*>(user)->mEnd; }
+  static sf_count_t Tell(void* user) { return static_cast<AroundAudio*>(user)->mPosition; }
+  static sf_count_t Read(void*, sf_count_t, void*) { return 0; }
+  static sf_count_t Seek(sf_count_t offset, int whence, void* user)
+  {
+    auto& sink = *static_cast<AroundAudio*>(user);
+    const sf_count_t base = whence == SEEK_CUR ? sink.mPosition : whence == SEEK_END ? sink.mEnd : 0;
+    if (base + offset < 0)
+      return -1;
+    sink.mPosition = base + offset;
+    return sink.mPosition;
+  }
+  // Copies the part of [from, from + bytes) that falls in [start, end) into kept (offset start).
+  static void Keep(std::vector<unsigned char>& kept, sf_count_t start, sf_count_t end, sf_count_t from,
+                   const unsigned char* data, sf_count_t bytes)
+  {
+    const sf_count_t first = std::max(from, start);
+    const sf_count_t last = std::min(from + bytes, end);
+    if (first >= last)
+      return;
+    if (kept.size() < static_cast<std::size_t>(last - start))
+      kept.resize(static_cast<std::size_t>(last - start));
+    std::memcpy(kept.data() + (first - start), data + (first - from), static_cast<std::size_t>(last - first));
+  }
+  static sf_count_t Write(const void* data, sf_count_t bytes, void* user)
+  {
+    auto& sink = *static_cast<AroundAudio*>(user);
+    const auto* at = static_cast<const unsigned char*>(data);
+    constexpr sf_count_t kNoEnd = std::numeric_limits<sf_count_t>::max() / 2;
+    const bool audioKnown = sink.mAudioStart >= 0;
+    Keep(sink.mHead, 0, audioKnown ? sink.mAudioStart : kNoEnd, sink.mPosition, at, bytes);
+    if (audioKnown)
+      Keep(sink.mTail, sink.mAudioStart + sink.mAudioBytes, kNoEnd, sink.mPosition, at, bytes);
+    sink.mPosition += bytes;
+    sink.mEnd = std::max(sink.mEnd, sink.mPosition);
+    return bytes;
+  }
+};
+
+// The bytes libsndfile writes before and after frames of audio in a file of the format (one whose
+// samples all take the same bytes), without writing the audio.
+bool LayoutAround(int sampleRate, int channels, int format, std::int64_t frames, AroundAudio& layout)
+{
+  SF_INFO info = Info(sampleRate, channels, format);
+  SNDFILE* file = sf_open_virtual(AroundAudio::Operations(), SFM_WRITE, &info, &layout);
+  if (!file)
+    return false;
+  const std::int64_t frameBytes = static_cast<std::int64_t>(channels) * SampleFormat(format).Bytes();
+  layout.mAudioStart = layout.mEnd;
+  layout.mAudioBytes = frames * frameBytes;
+  const std::vector<char> silence(static_cast<std::size_t>(std::min(frames, kMoveFrames) * frameBytes));
+  bool ok = frameBytes > 0;
+  for (std::int64_t done = 0; ok && done < frames;)
+  {
+    const std::int64_t count = std::min(kMoveFrames, frames - done);
+    ok = sf_write_raw(file, silence.data(), count * frameBytes) == count * frameBytes;
+    done += count;
+  }
+  ok = sf_close(file) == 0 && ok;
+  return ok && layout.mHead.size() == static_cast<std::size_t>(layout.mAudioStart);
+}
+
 // The bytes libsndfile writes ahead of the audio (and after it) for a file of the format holding no
 // frames, measured by writing one in memory.
 std::uint64_t HeaderBytes(int sampleRate, int channels, int format)
@@ -74,10 +226,7 @@ std::uint64_t HeaderBytes(int sampleRate, int channels, int format)
   if (memory < 0)
     return kMaxHeaderBytes;
   DescriptorIO io(memory);
-  SF_INFO info{};
-  info.samplerate = sampleRate;
-  info.channels = channels;
-  info.format = format;
+  SF_INFO info = Info(sampleRate, channels, format);
   if (SNDFILE* file = sf_open_virtual(DescriptorIO::Operations(), SFM_WRITE, &info, &io))
     sf_close(file);
   close(memory);
@@ -105,15 +254,31 @@ void SoundFileWriter::Close()
 bool SoundFileWriter::CheckFormat(const std::string& path, int sampleRate, int channels, int format,
                                   std::string& error)
 {
-  SF_INFO info{};
-  info.samplerate = sampleRate;
-  info.channels = channels;
-  info.format = format;
-  if (sf_format_check(&info))
+  SF_INFO info = Info(sampleRate, channels, format);
+  std::string reason;
+  // libsndfile writes an SD2 file's resource fork, which holds its header, into a file of its own
+  // in the current folder, and cannot read the file back.
+  if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_SD2)
+    reason = "SD2 files cannot be written: libsndfile keeps their header apart from them";
+  else if (sf_format_check(&info) && TrialReadsBack(sampleRate, channels, format, reason))
     return true;
-  error = "cannot write " + path + ": " + ContainerName(format) + " files cannot hold " +
-          std::to_string(channels) + (channels == 1 ? " channel" : " channels") + " of " +
-          SampleFormat(format).Name() + " samples at " + std::to_string(sampleRate) + " Hz";
+  if (reason.empty())
+    reason = ContainerName(format) + " files cannot hold " + std::to_string(channels) +
+             (channels == 1 ? " channel" : " channels") + " of " + SampleFormat(format).Name() +
+             " samples at " + std::to_string(sampleRate) + " Hz";
+  error = "cannot write " + path + ": " + reason;
+  return false;
+}
+
+bool SoundFileWriter::AnotherSampleFormatFits(int sampleRate, int channels, int format)
+{
+  for (const char* name : SampleFormat::kChoices)
+  {
+    const int other = (format & SF_FORMAT_TYPEMASK) | SampleFormat::SubtypeFromName(name);
+    std::string error;
+    if (other != format && CheckFormat({}, sampleRate, channels, other, error))
+      return true;
+  }
   return false;
 }
 
@@ -130,7 +295,7 @@ bool SoundFileWriter::FitLength(const std::string& path, int sampleRate, int cha
                              static_cast<std::uint64_t>(bytes);
   if (HeaderBytes(sampleRate, channels, format) + data + (data & 1) <= kMaxLimitedBytes)
     return true;
-  if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV)
+  if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV || (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAVEX)
   {
     format = (format & ~SF_FORMAT_TYPEMASK) | SF_FORMAT_RF64;
     return true;
@@ -145,10 +310,7 @@ bool SoundFileWriter::Open(std::unique_ptr<PendingFile> file, int sampleRate, in
   mPending = std::move(file);
   if (!CheckFormat(mPending->Path(), sampleRate, channels, format, error) || !mPending->Create(error))
     return false;
-  SF_INFO info{};
-  info.samplerate = sampleRate;
-  info.channels = channels;
-  info.format = format;
+  SF_INFO info = Info(sampleRate, channels, format);
   mIO = std::make_unique<DescriptorIO>(mPending->Descriptor());
   mFile = sf_open_virtual(DescriptorIO::Operations(), SFM_WRITE, &info, mIO.get());
   if (!mFile)
@@ -160,7 +322,12 @@ bool SoundFileWriter::Open(std::unique_ptr<PendingFile> file, int sampleRate, in
   mSampleRate = sampleRate;
   mChannels = channels;
   mSamples = SampleFormat(format);
-  mLimited = !HoldsAnyLength(format);
+  mDataStart = mIO->End(); // the header is written as the file opens
+  const int container = format & SF_FORMAT_TYPEMASK;
+  SF_INFO grown = Info(sampleRate, channels, (format & ~SF_FORMAT_TYPEMASK) | SF_FORMAT_RF64);
+  mGrowsToRF64 = (container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX) && mSamples.Bytes() > 0 &&
+                 sf_format_check(&grown);
+  mLimited = !HoldsAnyLength(format) && !mGrowsToRF64;
   return true;
 }
 
@@ -216,7 +383,7 @@ bool SoundFileWriter::Write(const float* const* channels, int nFrames, std::stri
     error = mPending->Error(mIO->Failure() != 0 ? std::strerror(mIO->Failure()) : sf_strerror(mFile));
     return false;
   }
-  if (mLimited && static_cast<std::uint64_t>(mIO->End()) > kMaxLimitedBytes)
+  if (mLimited && static_cast<std::uint64_t>(mIO->End()) > mLimitedBytes)
   {
     error = TooLarge(mPending->Path(), mFormat);
     return false;
@@ -239,19 +406,22 @@ bool SoundFileWriter::Finish(std::string& error)
     error = mPending->Error(mIO->Failure() != 0 ? std::strerror(mIO->Failure()) : sf_error_number(closed));
     return false;
   }
+  mSize = mIO->End();
+  if (mGrowsToRF64 && static_cast<std::uint64_t>(mSize) > mLimitedBytes && !GrowToRF64(error))
+    return false;
   struct stat status = {};
   if (fstat(mPending->Descriptor(), &status) != 0)
   {
     error = mPending->Error(std::strerror(errno));
     return false;
   }
-  if (status.st_size != mIO->End())
+  if (status.st_size != mSize)
   {
     error = mPending->Error("the file holds " + std::to_string(status.st_size) + " bytes of the " +
-                            std::to_string(mIO->End()) + " written");
+                            std::to_string(mSize) + " written");
     return false;
   }
-  if (mLimited && static_cast<std::uint64_t>(status.st_size) > kMaxLimitedBytes)
+  if (mLimited && static_cast<std::uint64_t>(status.st_size) > mLimitedBytes)
   {
     error = TooLarge(mPending->Path(), mFormat);
     return false;
@@ -259,20 +429,88 @@ bool SoundFileWriter::Finish(std::string& error)
   return Verify(error) && mPending->Finish(error);
 }
 
+bool SoundFileWriter::GrowToRF64(std::string& error)
+{
+  const int format = (mFormat & ~SF_FORMAT_TYPEMASK) | SF_FORMAT_RF64;
+  AroundAudio layout;
+  if (!LayoutAround(mSampleRate, mChannels, format, mFrames, layout))
+  {
+    error = mPending->Error("the audio passes the 4 GiB " + ContainerName(mFormat) +
+                            " files can hold, and libsndfile cannot write it as RF64");
+    return false;
+  }
+  const std::int64_t frameBytes = static_cast<std::int64_t>(mChannels) * mSamples.Bytes();
+  const std::int64_t audioBytes = mFrames * frameBytes;
+  const std::int64_t from = mDataStart;
+  const std::int64_t to = layout.mAudioStart;
+  SF_VIRTUAL_IO& io = *DescriptorIO::Operations();
+  DescriptorIO* file = mIO.get();
+  const auto failed = [&](const char* reason)
+  {
+    error = mPending->Error(file->Failure() != 0 ? std::strerror(file->Failure()) : reason);
+    return false;
+  };
+  if (from + audioBytes > mSize)
+    return failed("the audio is not where it was written");
+  // The audio moves by whole blocks, from its end when it moves towards the end of the file, so that
+  // no byte is overwritten before it has moved.
+  std::vector<char> block(static_cast<std::size_t>(std::min(mFrames, kMoveFrames) * frameBytes));
+  const auto blockBytes = static_cast<std::int64_t>(block.size());
+  for (std::int64_t moved = 0; from != to && moved < audioBytes;)
+  {
+    if (InterruptGuard::Interrupted())
+    {
+      error = InterruptGuard::Describe();
+      return false;
+    }
+    const std::int64_t count = std::min(blockBytes, audioBytes - moved);
+    const std::int64_t offset = to > from ? audioBytes - moved - count : moved;
+    if (io.seek(from + offset, SEEK_SET, file) < 0 || io.read(block.data(), count, file) != count)
+      return failed("the audio cannot be read back to be moved");
+    if (io.seek(to + offset, SEEK_SET, file) < 0 || io.write(block.data(), count, file) != count)
+      return failed("the audio cannot be moved");
+    moved += count;
+  }
+  if (io.seek(0, SEEK_SET, file) < 0 ||
+      io.write(layout.mHead.data(), static_cast<sf_count_t>(layout.mHead.size()), file) !=
+          static_cast<sf_count_t>(layout.mHead.size()) ||
+      io.seek(to + audioBytes, SEEK_SET, file) < 0 ||
+      io.write(layout.mTail.data(), static_cast<sf_count_t>(layout.mTail.size()), file) !=
+          static_cast<sf_count_t>(layout.mTail.size()))
+    return failed("the RF64 header cannot be written");
+  mSize = to + audioBytes + static_cast<std::int64_t>(layout.mTail.size());
+  // A shorter RF64 header leaves the end of the WAV file behind.
+  if (mSize < file->End() && ftruncate(mPending->Descriptor(), static_cast<off_t>(mSize)) != 0)
+  {
+    error = mPending->Error(std::strerror(errno));
+    return false;
+  }
+  mFormat = format;
+  mLimited = false;
+  mGrowsToRF64 = false;
+  return true;
+}
+
 bool SoundFileWriter::Verify(std::string& error)
 {
+  // A headerless file has only its size to say what it holds.
+  const std::int64_t rawBytes = mFrames * mChannels * mSamples.Bytes();
+  if ((mFormat & SF_FORMAT_TYPEMASK) == SF_FORMAT_RAW && mSamples.Bytes() > 0 && mSize != rawBytes)
+  {
+    error = mPending->Error("the finished file holds " + std::to_string(mSize) + " bytes, not the " +
+                            std::to_string(rawBytes) + " of the audio written");
+    return false;
+  }
   DescriptorIO io(mPending->Descriptor());
   SF_INFO info{};
-  SNDFILE* file = sf_open_virtual(DescriptorIO::Operations(), SFM_READ, &info, &io);
+  SNDFILE* file = OpenReadBack(io, mFormat, mSampleRate, mChannels, info);
   if (!file)
   {
     error = mPending->Error(std::string("the finished file cannot be read back: ") + sf_strerror(nullptr));
     return false;
   }
-  const bool framesHeld = FillsBlocks(mFormat)
-                              ? info.frames >= mFrames && info.frames - mFrames < kMaxBlockFrames
-                              : info.frames == mFrames;
-  bool ok = framesHeld && info.channels == mChannels && info.samplerate == mSampleRate;
+  bool ok = FramesHeld(mFormat, info.frames, mFrames) && info.channels == mChannels &&
+            info.samplerate == mSampleRate;
   if (!ok)
     error =
         mPending->Error("the finished file reads back as " + std::to_string(info.frames) + " frames of " +

@@ -79,9 +79,10 @@ void WriteSignal(const std::string& path, ESignal signal, int rate, int channels
   sf_close(file);
 }
 
-bool ReadSound(const std::string& path, Sound& sound)
+namespace
 {
-  SF_INFO info{};
+bool ReadSoundAs(const std::string& path, SF_INFO info, Sound& sound)
+{
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (!file)
     return false;
@@ -112,6 +113,18 @@ bool ReadSound(const std::string& path, Sound& sound)
   }
   sf_close(file);
   return true;
+}
+} // namespace
+
+bool ReadSound(const std::string& path, Sound& sound) { return ReadSoundAs(path, SF_INFO{}, sound); }
+
+bool ReadRawSound(const std::string& path, int format, int rate, int channels, Sound& sound)
+{
+  SF_INFO info{};
+  info.format = format;
+  info.samplerate = rate;
+  info.channels = channels;
+  return ReadSoundAs(path, info, sound);
 }
 
 bool WriteSparseWave(const std::string& path, std::int64_t frames, bool rf64)

@@ -35,6 +35,8 @@ void WriteSignal(const std::string& path, ESignal signal, int rate, int channels
                  std::int64_t frames, int container = SF_FORMAT_WAV);
 
 bool ReadSound(const std::string& path, Sound& sound);
+// The same for a headerless file, told its format (container and subtype), rate and channels.
+bool ReadRawSound(const std::string& path, int format, int rate, int channels, Sound& sound);
 
 // A stereo float WAVE file at 44.1 kHz of frames of silence, sparse (it takes no room on the disk):
 // RF64 with its ds64 chunk, or RIFF whose sizes are left open (all ones), as a streaming writer
