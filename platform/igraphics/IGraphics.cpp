@@ -480,13 +480,7 @@ void IGraphics::CommitTextEntry()
   const std::unique_ptr<ITextEntry> entry = std::move(mTextEntry);
   mTextEntryDragging = false;
   mNeedsRedraw = true;
-  IControl& control = entry->GetControl();
-  const int paramIdx = control.GetParamIdx(entry->GetValIdx());
-  if (paramIdx != kNoParameter)
-    mDelegate.BeginInformHostOfParamChangeFromUI(paramIdx);
-  control.OnTextEntryCompletion(entry->GetString().c_str(), entry->GetValIdx());
-  if (paramIdx != kNoParameter)
-    mDelegate.EndInformHostOfParamChangeFromUI(paramIdx);
+  entry->GetControl().OnTextEntryCompletion(entry->GetString().c_str(), entry->GetValIdx());
 }
 
 void IGraphics::CancelTextEntry()

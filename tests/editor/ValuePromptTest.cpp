@@ -22,6 +22,12 @@ using namespace iplug::igraphics;
 const IMouseMod kLeft(true);
 constexpr float kGainX = 113.f; // the middle of the "Gain" knob's prompt
 constexpr float kGainY = 150.f;
+constexpr float kCeilingX = 184.f; // and of the other knobs'
+constexpr float kCeilingY = 150.f;
+constexpr float kReleaseX = 255.f;
+constexpr float kReleaseY = 150.f;
+constexpr float kHPFX = 46.f;
+constexpr float kHPFY = 121.f;
 
 std::vector<double> ParamValues(Quendale& plug)
 {
@@ -31,16 +37,22 @@ std::vector<double> ParamValues(Quendale& plug)
   return values;
 }
 
-// Opens the "Gain" prompt with a double-click and types text over its selected value.
+// Opens the prompt of the control at (x, y) with a double-click and types text over its selected
+// value.
+void Prompt(IGraphics& g, float x, float y, const char* typed)
+{
+  g.OnMouseDown(x, y, kLeft);
+  g.OnMouseUp(x, y, kLeft);
+  g.OnMouseDblClick(x, y, kLeft);
+  g.OnMouseUp(x, y, kLeft);
+  ASSERT_NE(g.GetTextEntry(), nullptr);
+  g.OnKeyDown(IKeyPress(typed));
+}
+
 void PromptGain(IGraphics& g, const char* typed)
 {
-  g.OnMouseDown(kGainX, kGainY, kLeft);
-  g.OnMouseUp(kGainX, kGainY, kLeft);
-  g.OnMouseDblClick(kGainX, kGainY, kLeft);
-  g.OnMouseUp(kGainX, kGainY, kLeft);
-  ASSERT_NE(g.GetTextEntry(), nullptr);
+  Prompt(g, kGainX, kGainY, typed);
   ASSERT_EQ(&g.GetTextEntry()->GetControl(), g.GetControl(11));
-  g.OnKeyDown(IKeyPress(typed));
 }
 
 TEST(ValuePrompt, WhileOpenTheWheelMovesNothingAndReturnSetsOnlyTheTypedValue)
@@ -264,6 +276,49 @@ TEST(ValuePrompt, NothingOfTheFadersValueTextShowsBelowItsPrompt)
   g.RenderRecorded();
   EXPECT_EQ(g.TextsAt(IRECT(81, 172, 146, 189)), std::vector<std::string>{"0.0 dB"});
   g.OnKeyDown(IKeyPress(kVK_ESCAPE));
+}
+
+// What a user types into the knobs' prompts is read whole; text that is no value leaves the
+// parameter as it was.
+TEST(ValuePrompt, TheTypedTextIsReadWhole)
+{
+  EditorRig rig;
+  IGraphics& g = rig.Open();
+  Quendale& plug = rig.Plug();
+  const std::string minusSign = "\u2212";
+  const struct
+  {
+    const char* knob;
+    float x, y;
+    int param;
+    std::string typed;
+    double value; // NaN: unchanged
+  } cases[] = {
+      {"Gain", kGainX, kGainY, kGain, "2,5", 2.5},
+      {"Gain", kGainX, kGainY, kGain, "abc", NAN},
+      {"Gain", kGainX, kGainY, kGain, "3x", NAN},
+      {"Gain", kGainX, kGainY, kGain, "12 dB", 10.0},
+      {"Ceiling", kCeilingX, kCeilingY, kCeiling, minusSign + "3", -3.0},
+      {"Ceiling", kCeilingX, kCeilingY, kCeiling, "-7.5 dB", -7.5},
+      {"Ceiling", kCeilingX, kCeilingY, kCeiling, "-7.5dB", -7.5},
+      {"HPF freq", kHPFX, kHPFY, kHPFFreq, "50 hz", 50.0},
+      {"HPF freq", kHPFX, kHPFY, kHPFFreq, "50 dB", NAN},
+      {"Release", kReleaseX, kReleaseY, kRelease, "5 ms", NAN},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.knob) + " <- \"" + c.typed + "\"");
+    const std::vector<double> before = ParamValues(plug);
+    Prompt(g, c.x, c.y, c.typed.c_str());
+    g.OnKeyDown(IKeyPress(kVK_RETURN));
+    ASSERT_EQ(g.GetTextEntry(), nullptr);
+    std::vector<double> expected = before;
+    if (!std::isnan(c.value))
+      expected[static_cast<size_t>(c.param)] = c.value;
+    const std::vector<double> after = ParamValues(plug);
+    for (size_t i = 0; i < after.size(); ++i)
+      EXPECT_NEAR(after[i], expected[i], 1e-9) << plug.GetParam(static_cast<int>(i))->GetName();
+  }
 }
 
 } // namespace
