@@ -516,21 +516,40 @@ void IGraphics::Draw(cairo_t* cr)
   {
     if (!control->IsHidden())
       control->Draw(*this);
+    PathClipRegion();
     control->ClearDirty();
   }
   if (mCornerResizer)
   {
     if (!mCornerResizer->IsHidden())
       mCornerResizer->Draw(*this);
+    PathClipRegion();
     mCornerResizer->ClearDirty();
   }
   if (mTextEntry)
+  {
     mTextEntry->Draw(*this);
+    PathClipRegion();
+  }
   if (const char* tooltip = GetShownTooltip())
     DrawTooltip(tooltip);
   cairo_restore(cr);
   mCairo = nullptr;
   mNeedsRedraw = false;
+}
+
+void IGraphics::PathClipRegion(const IRECT& bounds)
+{
+  if (mCairo == nullptr)
+    return;
+  if (mClipped)
+    cairo_restore(mCairo);
+  mClipped = !bounds.Empty();
+  if (!mClipped)
+    return;
+  cairo_save(mCairo);
+  cairo_rectangle(mCairo, bounds.L, bounds.T, bounds.W(), bounds.H());
+  cairo_clip(mCairo);
 }
 
 void IGraphics::DrawTooltip(const char* tooltip)

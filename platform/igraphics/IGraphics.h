@@ -191,6 +191,9 @@ public:
   void Draw(cairo_t* cr);
 
   // Drawing primitives for controls, in layout units.
+  // Limits the drawing that follows to bounds; an empty rectangle lifts the limit. The limit ends
+  // with the drawing of the control that set it.
+  void PathClipRegion(const IRECT& bounds = IRECT());
   // The bounds-sized part of the picture starting at (srcX, srcY) points, at bounds' top-left.
   virtual void DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int srcX, int srcY, const IBlend* pBlend = nullptr);
   // Frame number frame (1 to N, clamped) at bounds' top-left, cut to bounds.
@@ -268,6 +271,7 @@ private:
   std::set<std::string> mReportedMissing;
 
   cairo_t* mCairo = nullptr;          // valid during Draw
+  bool mClipped = false;              // a PathClipRegion limit is on (a cairo state saved for it)
   cairo_surface_t* mMeasureSurface;   // for measuring text outside Draw
   cairo_t* mMeasureCairo;
 };

@@ -100,6 +100,12 @@ float CharWidth(EditString* s, int n, int i)
 namespace iplug::igraphics
 {
 
+namespace
+{
+// Between the field's edges and its text.
+constexpr float kPadding = 2.f;
+} // namespace
+
 struct ITextEntry::State
 {
   EditString string;
@@ -119,6 +125,7 @@ ITextEntry::ITextEntry(IGraphics& graphics, IControl& control, const IText& text
   mState->edit.select_start = 0;
   mState->edit.select_end = len;
   mState->edit.cursor = len;
+  KeepCaretInView();
 }
 
 ITextEntry::~ITextEntry() = default;
@@ -128,6 +135,11 @@ std::string ITextEntry::GetString() const { return ToUtf8(mState->string.chars);
 int ITextEntry::GetCursor() const { return mState->edit.cursor; }
 int ITextEntry::GetSelectionStart() const { return std::min(mState->edit.select_start, mState->edit.select_end); }
 int ITextEntry::GetSelectionEnd() const { return std::max(mState->edit.select_start, mState->edit.select_end); }
+
+float ITextEntry::GetCaretX() const
+{
+  return TextLeft() + PrefixWidth(&mState->string, static_cast<size_t>(GetCursor()));
+}
 
 void ITextEntry::OnKey(const IKeyPress& key)
 {
@@ -144,39 +156,64 @@ void ITextEntry::OnKey(const IKeyPress& key)
     for (const char32_t c : DecodeUtf8(key.utf8))
       if (c >= 0x20 && c != 0x7F)
         stb_textedit_key(&mState->string, &mState->edit, static_cast<unsigned int>(c));
+    KeepCaretInView();
     return;
   default: return;
   }
   if (key.S)
     code |= STB_TEXTEDIT_K_SHIFT;
   stb_textedit_key(&mState->string, &mState->edit, code);
+  KeepCaretInView();
 }
+
+float ITextEntry::TextWidth() const { return PrefixWidth(&mState->string, mState->string.chars.size()); }
+
+float ITextEntry::InnerWidth() const { return std::max(0.f, mBounds.W() - 2.f * kPadding); }
 
 float ITextEntry::TextLeft() const
 {
-  const float width = mGraphics.MeasureText(mText, GetString().c_str()).W();
+  const float width = TextWidth();
+  if (width > InnerWidth())
+    return mBounds.L + kPadding - mScroll;
   switch (mText.mAlign)
   {
-  case EAlign::Near: return mBounds.L + 2.f;
-  case EAlign::Far: return mBounds.R - 2.f - width;
+  case EAlign::Near: return mBounds.L + kPadding;
+  case EAlign::Far: return mBounds.R - kPadding - width;
   case EAlign::Center:
   default: return mBounds.MW() - 0.5f * width;
   }
 }
 
+void ITextEntry::KeepCaretInView()
+{
+  const float room = InnerWidth();
+  const float width = TextWidth();
+  if (width <= room)
+  {
+    mScroll = 0.f;
+    return;
+  }
+  const float caret = PrefixWidth(&mState->string, static_cast<size_t>(GetCursor()));
+  mScroll = std::clamp(mScroll, caret - room, caret);
+  mScroll = std::clamp(mScroll, 0.f, width - room);
+}
+
 void ITextEntry::OnMouseDown(float x, float y)
 {
   stb_textedit_click(&mState->string, &mState->edit, x - TextLeft(), y - mBounds.T);
+  KeepCaretInView();
 }
 
 void ITextEntry::OnMouseDrag(float x, float y)
 {
   stb_textedit_drag(&mState->string, &mState->edit, x - TextLeft(), y - mBounds.T);
+  KeepCaretInView();
 }
 
 void ITextEntry::Draw(IGraphics& g) const
 {
   g.FillRect(mText.mTextEntryBGColor, mBounds);
+  g.PathClipRegion(mBounds);
   const float left = TextLeft();
   const IText shown(mText.mSize, mText.mTextEntryFGColor, mText.mFont.c_str(), EAlign::Near, EVAlign::Middle);
   const EditString& s = mState->string;
@@ -192,9 +229,10 @@ void ITextEntry::Draw(IGraphics& g) const
                IRECT(x0, std::max(lineTop, mBounds.T + 1.f), x1, std::min(lineBottom, mBounds.B - 1.f)));
   }
   g.DrawText(shown, GetString().c_str(), IRECT(left, mBounds.T, mBounds.R, mBounds.B));
-  const float caret = left + PrefixWidth(&s, static_cast<size_t>(GetCursor()));
+  const float caret = GetCaretX();
   g.DrawLine(mText.mTextEntryFGColor, caret, std::max(lineTop, mBounds.T + 2.f), caret,
              std::min(lineBottom, mBounds.B - 2.f));
+  g.PathClipRegion();
 }
 
 } // namespace iplug::igraphics
