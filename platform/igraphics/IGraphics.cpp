@@ -436,6 +436,8 @@ bool IGraphics::OnKeyDown(const IKeyPress& key)
   return true;
 }
 
+void IGraphics::OnFocusLost() { CommitTextEntry(); }
+
 void IGraphics::EnableMouseOver(bool enable)
 {
   mEnableMouseOver = enable;
