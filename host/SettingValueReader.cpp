@@ -1,45 +1,18 @@
 #include "host/SettingValueReader.h"
 
+#include "iplug/NumberText.h"
+
 #include <algorithm>
-#include <cctype>
 #include <charconv>
-#include <cmath>
 
 namespace
 {
 
-std::size_t Digits(std::string_view text, std::size_t at)
-{
-  std::size_t count = 0;
-  while (at + count < text.size() && std::isdigit(static_cast<unsigned char>(text[at + count])))
-    ++count;
-  return count;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b)
-{
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-// The value of a number NumberLength accepted; false when a double cannot hold it (1e400, 1e-400).
-bool NumberValue(std::string_view number, double& value)
-{
-  if (!number.empty() && number.front() == '+')
-    number.remove_prefix(1);
-  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-  return ec == std::errc() && end == number.data() + number.size() && std::isfinite(value);
-}
-
 // A text made of a number and a unit (blanks before the unit are not part of it).
 bool SplitNumberAndUnit(std::string_view text, double& value, std::string& unit)
 {
-  const std::size_t length = SettingValueReader::NumberLength(text);
-  if (length == 0 || !NumberValue(text.substr(0, length), value))
+  const std::size_t length = iplug::NumberLength(text);
+  if (length == 0 || !iplug::NumberValue(text.substr(0, length), value))
     return false;
   std::string_view rest = text.substr(length);
   while (!rest.empty() && rest.front() == ' ')
@@ -50,32 +23,7 @@ bool SplitNumberAndUnit(std::string_view text, double& value, std::string& unit)
 
 } // namespace
 
-std::size_t SettingValueReader::NumberLength(std::string_view text)
-{
-  std::size_t at = 0;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-    ++at;
-  const std::size_t whole = Digits(text, at);
-  at += whole;
-  std::size_t fraction = 0;
-  if (at < text.size() && text[at] == '.')
-  {
-    fraction = Digits(text, at + 1);
-    if (whole > 0 || fraction > 0)
-      at += 1 + fraction;
-  }
-  if (whole == 0 && fraction == 0)
-    return 0;
-  // An exponent only when digits follow: in "1e" or "1ex" the number is "1".
-  if (at < text.size() && (text[at] == 'e' || text[at] == 'E'))
-  {
-    const std::size_t sign = at + 1 < text.size() && (text[at + 1] == '+' || text[at + 1] == '-') ? 1 : 0;
-    const std::size_t exponent = Digits(text, at + 1 + sign);
-    if (exponent > 0)
-      at += 1 + sign + exponent;
-  }
-  return at;
-}
+std::size_t SettingValueReader::NumberLength(std::string_view text) { return iplug::NumberLength(text); }
 
 bool SettingValueReader::FromDisplayTexts(const std::string& name, const std::string& atZero,
                                           const std::string& atOne, SettingValueReader& reader)
@@ -116,16 +64,10 @@ bool SettingValueReader::Read(const std::string& value, std::string& text, std::
     return true;
   }
 
-  const std::string_view whole = value;
-  const std::size_t length = NumberLength(whole);
-  const std::string_view numberText = whole.substr(0, length);
-  const std::string_view rest = whole.substr(length);
-  // The unit, when given, follows the number directly or after one blank.
-  const bool unitRead =
-      rest.empty() || (!mUnit.empty() && (SameIgnoringCase(rest, mUnit) ||
-                                          (rest.front() == ' ' && SameIgnoringCase(rest.substr(1), mUnit))));
+  const std::string_view numberText =
+      std::string_view(value).substr(0, iplug::NumberWithUnitLength(value, mUnit));
   double number = 0.0;
-  if (length == 0 || !unitRead || !NumberValue(numberText, number))
+  if (numberText.empty() || !iplug::NumberValue(numberText, number))
   {
     error = unreadable;
     return false;

@@ -3,14 +3,72 @@
 #include "igraphics/IGraphics.h"
 #include "iplug/IGEditorDelegate.h"
 #include "iplug/IParam.h"
+#include "iplug/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace iplug::igraphics
 {
+
+namespace
+{
+// The prompt's text as numbers are read from it: a minus sign (U+2212) as '-', a decimal comma as a
+// point.
+std::string WithPlainSignAndPoint(std::string_view text)
+{
+  constexpr std::string_view kMinusSign = "\xE2\x88\x92";
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i)
+  {
+    if (text.substr(i, kMinusSign.size()) == kMinusSign)
+    {
+      plain += '-';
+      i += kMinusSign.size() - 1;
+    }
+    else
+      plain += text[i] == ',' ? '.' : text[i];
+  }
+  return plain;
+}
+
+// The value that a confirmed prompt's text stands for, the blanks around it aside: a display text of
+// the parameter, or the whole text as a number optionally followed by the parameter's label (its
+// unit), in any case, directly or after one blank. False for any other text. A number beyond the
+// range is returned as it is (one a double cannot hold as infinity or zero): the parameter brings it
+// to the nearest end.
+bool ReadEntry(const IParam& param, std::string_view typed, double& value)
+{
+  const std::size_t first = typed.find_first_not_of(' ');
+  typed = first == std::string_view::npos ? std::string_view()
+                                          : typed.substr(first, typed.find_last_not_of(' ') + 1 - first);
+
+  // Display texts belong to whole steps of stepped parameters or to the range's ends.
+  std::vector<double> candidates{param.GetMin(), param.GetMax()};
+  if (param.GetStepped() && param.GetStep() > 0.0 && param.GetRange() / param.GetStep() <= 1000.0)
+    for (double v = param.GetMin(); v <= param.GetMax(); v += param.GetStep())
+      candidates.push_back(v);
+  for (const double v : candidates)
+  {
+    const char* text = param.GetDisplayText(v);
+    if (text != nullptr && typed == text)
+    {
+      value = v;
+      return true;
+    }
+  }
+
+  const std::string text = WithPlainSignAndPoint(typed);
+  const std::size_t length = NumberWithUnitLength(text, param.GetLabel());
+  if (length == 0)
+    return false;
+  NumberValue(std::string_view(text).substr(0, length), value);
+  return true;
+}
+} // namespace
 
 void DefaultClickActionFunc(IControl* pCaller)
 {
@@ -140,31 +198,13 @@ void IControl::PromptUserInput(int valIdx)
 void IControl::OnTextEntryCompletion(const char* str, int valIdx)
 {
   const IParam* param = GetParam(valIdx);
-  if (param == nullptr || str == nullptr)
+  double value = 0.0;
+  if (param == nullptr || str == nullptr || !ReadEntry(*param, str, value))
     return;
-
-  // A display text stands for its value. Display texts belong to whole steps of stepped parameters
-  // or to the range's ends.
-  std::vector<double> candidates{param->GetMin(), param->GetMax()};
-  if (param->GetStepped() && param->GetStep() > 0.0 && param->GetRange() / param->GetStep() <= 1000.0)
-    for (double v = param->GetMin(); v <= param->GetMax(); v += param->GetStep())
-      candidates.push_back(v);
-  for (const double v : candidates)
-  {
-    const char* text = param->GetDisplayText(v);
-    if (text != nullptr && std::strcmp(text, str) == 0)
-    {
-      SetValueFromUserInput(param->ToNormalized(v), valIdx);
-      return;
-    }
-  }
-
-  // Otherwise the leading number; a unit after it is allowed.
-  char* end = nullptr;
-  const double value = std::strtod(str, &end);
-  if (end == str || std::isnan(value))
-    return;
+  const int paramIdx = GetParamIdx(valIdx);
+  mDelegate->BeginInformHostOfParamChangeFromUI(paramIdx);
   SetValueFromUserInput(param->ToNormalized(value), valIdx);
+  mDelegate->EndInformHostOfParamChangeFromUI(paramIdx);
 }
 
 void IControl::SetParamIdx(int paramIdx, int valIdx)

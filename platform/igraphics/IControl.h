@@ -90,8 +90,10 @@ public:
   // Opens the value prompt for the parameter of valIdx, unless the prompt is disabled (the default)
   // or the value is not bound.
   virtual void PromptUserInput(int valIdx = 0);
-  // The prompt was confirmed with str: a display text of the parameter or a number sets the value;
-  // any other text leaves it unchanged.
+  // The prompt was confirmed with str. The blanks around it aside, a display text of the parameter,
+  // or the whole text as a number optionally followed by the parameter's label in any case (directly
+  // or after one blank; a decimal comma reads as a point, a minus sign U+2212 as '-'), sets the value,
+  // brought within the range, as one gesture. Any other text changes and sends nothing.
   virtual void OnTextEntryCompletion(const char* str, int valIdx);
   void DisablePrompt(bool disable) { mDisablePrompt = disable; }
   bool GetPromptDisabled() const { return mDisablePrompt; }

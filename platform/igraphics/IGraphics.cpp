@@ -436,6 +436,8 @@ bool IGraphics::OnKeyDown(const IKeyPress& key)
   return true;
 }
 
+void IGraphics::OnFocusLost() { CommitTextEntry(); }
+
 void IGraphics::EnableMouseOver(bool enable)
 {
   mEnableMouseOver = enable;
@@ -480,13 +482,7 @@ void IGraphics::CommitTextEntry()
   const std::unique_ptr<ITextEntry> entry = std::move(mTextEntry);
   mTextEntryDragging = false;
   mNeedsRedraw = true;
-  IControl& control = entry->GetControl();
-  const int paramIdx = control.GetParamIdx(entry->GetValIdx());
-  if (paramIdx != kNoParameter)
-    mDelegate.BeginInformHostOfParamChangeFromUI(paramIdx);
-  control.OnTextEntryCompletion(entry->GetString().c_str(), entry->GetValIdx());
-  if (paramIdx != kNoParameter)
-    mDelegate.EndInformHostOfParamChangeFromUI(paramIdx);
+  entry->GetControl().OnTextEntryCompletion(entry->GetString().c_str(), entry->GetValIdx());
 }
 
 void IGraphics::CancelTextEntry()
@@ -522,21 +518,40 @@ void IGraphics::Draw(cairo_t* cr)
   {
     if (!control->IsHidden())
       control->Draw(*this);
+    PathClipRegion();
     control->ClearDirty();
   }
   if (mCornerResizer)
   {
     if (!mCornerResizer->IsHidden())
       mCornerResizer->Draw(*this);
+    PathClipRegion();
     mCornerResizer->ClearDirty();
   }
   if (mTextEntry)
+  {
     mTextEntry->Draw(*this);
+    PathClipRegion();
+  }
   if (const char* tooltip = GetShownTooltip())
     DrawTooltip(tooltip);
   cairo_restore(cr);
   mCairo = nullptr;
   mNeedsRedraw = false;
+}
+
+void IGraphics::PathClipRegion(const IRECT& bounds)
+{
+  if (mCairo == nullptr)
+    return;
+  if (mClipped)
+    cairo_restore(mCairo);
+  mClipped = !bounds.Empty();
+  if (!mClipped)
+    return;
+  cairo_save(mCairo);
+  cairo_rectangle(mCairo, bounds.L, bounds.T, bounds.W(), bounds.H());
+  cairo_clip(mCairo);
 }
 
 void IGraphics::DrawTooltip(const char* tooltip)

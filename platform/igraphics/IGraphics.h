@@ -159,6 +159,9 @@ public:
   void OnMouseOut();
   // True when the key was used (by the value prompt).
   bool OnKeyDown(const IKeyPress& key);
+  // The window lost the keyboard focus: an open value prompt is confirmed, as a text field that loses
+  // its focus is.
+  void OnFocusLost();
   // The control that receives the mouse at (x, y): the corner handle, then the controls from the
   // last attached to the first, skipping hidden, disabled and mouse-ignoring ones.
   IControl* GetMouseControl(float x, float y) const;
@@ -177,7 +180,7 @@ public:
   // The value prompt: a text field over bounds holding str; Return confirms (the control's
   // OnTextEntryCompletion gets the text), Escape cancels. While it is open it is modal: the wheel
   // does nothing, and a press outside it confirms it and goes no further (nor does the second press
-  // of a double-click that began so).
+  // of a double-click that began so). Losing the keyboard focus confirms it too (OnFocusLost).
   void CreateTextEntry(IControl& control, const IText& text, const IRECT& bounds, const char* str, int valIdx);
   ITextEntry* GetTextEntry() const { return mTextEntry.get(); }
   void CommitTextEntry();
@@ -191,6 +194,9 @@ public:
   void Draw(cairo_t* cr);
 
   // Drawing primitives for controls, in layout units.
+  // Limits the drawing that follows to bounds; an empty rectangle lifts the limit. The limit ends
+  // with the drawing of the control that set it.
+  void PathClipRegion(const IRECT& bounds = IRECT());
   // The bounds-sized part of the picture starting at (srcX, srcY) points, at bounds' top-left.
   virtual void DrawBitmap(const IBitmap& bitmap, const IRECT& bounds, int srcX, int srcY, const IBlend* pBlend = nullptr);
   // Frame number frame (1 to N, clamped) at bounds' top-left, cut to bounds.
@@ -268,6 +274,7 @@ private:
   std::set<std::string> mReportedMissing;
 
   cairo_t* mCairo = nullptr;          // valid during Draw
+  bool mClipped = false;              // a PathClipRegion limit is on (a cairo state saved for it)
   cairo_surface_t* mMeasureSurface;   // for measuring text outside Draw
   cairo_t* mMeasureCairo;
 };

@@ -1,5 +1,7 @@
 #include "igraphics/IGraphicsX11.h"
 
+#include "igraphics/Utf8.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
@@ -88,8 +90,9 @@ void* IGraphicsX11::OpenWindow(void* pParent)
   const Window parent = pParent != nullptr ? static_cast<Window>(reinterpret_cast<uintptr_t>(pParent))
                                            : RootWindow(mDisplay, screen);
   XSetWindowAttributes attributes{};
-  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | LeaveWindowMask |
-                          EnterWindowMask | KeyPressMask | StructureNotifyMask;
+  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                          LeaveWindowMask | EnterWindowMask | KeyPressMask | FocusChangeMask |
+                          StructureNotifyMask;
   attributes.background_pixel = BlackPixel(mDisplay, screen);
   mWindow = XCreateWindow(mDisplay, parent, 0, 0, static_cast<unsigned>(WindowPixelWidth()),
                           static_cast<unsigned>(WindowPixelHeight()), 0, CopyFromParent, InputOutput, CopyFromParent,
@@ -116,6 +119,8 @@ void* IGraphicsX11::OpenWindow(void* pParent)
   mShapeCursors[static_cast<int>(ECursor::SIZENWSE)] = XCreateFontCursor(mDisplay, XC_bottom_right_corner);
   ApplyCursor();
 
+  OpenInputContext();
+
   mWindowSurface = cairo_xlib_surface_create(mDisplay, mWindow, DefaultVisual(mDisplay, screen), WindowPixelWidth(),
                                              WindowPixelHeight());
   XMapWindow(mDisplay, mWindow);
@@ -124,6 +129,54 @@ void* IGraphicsX11::OpenWindow(void* pParent)
   const uint32_t interval = FPS() > 0 ? static_cast<uint32_t>(std::max(1, 1000 / FPS())) : 16u;
   mFrameTimer = iplug::Timer::Create([this](iplug::Timer&) { ProcessFrame(); }, interval);
   return reinterpret_cast<void*>(static_cast<uintptr_t>(mWindow));
+}
+
+// The display's input method, as the process's locale and Xlib's default modifiers choose it (the
+// host's; a plug-in sets neither), turns key presses into text, compose sequences included.
+void IGraphicsX11::OpenInputContext()
+{
+  mInputMethod = XOpenIM(mDisplay, nullptr, nullptr, nullptr);
+  if (mInputMethod == nullptr)
+    return;
+  mInputContext = XCreateIC(mInputMethod, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
+                            mWindow, XNFocusWindow, mWindow, nullptr);
+  if (mInputContext == nullptr)
+  {
+    XCloseIM(mInputMethod);
+    mInputMethod = nullptr;
+    return;
+  }
+  // The events the input method needs to see besides ours.
+  unsigned long filtered = 0;
+  XGetICValues(mInputContext, XNFilterEvents, &filtered, nullptr);
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(mDisplay, mWindow, &attributes);
+  XSelectInput(mDisplay, mWindow, attributes.your_event_mask | static_cast<long>(filtered));
+}
+
+void IGraphicsX11::CloseInputContext()
+{
+  if (mInputContext != nullptr)
+    XDestroyIC(mInputContext);
+  if (mInputMethod != nullptr)
+    XCloseIM(mInputMethod);
+  mInputContext = nullptr;
+  mInputMethod = nullptr;
+}
+
+std::string IGraphicsX11::KeysymText(unsigned long keysym, std::string_view lookedUp)
+{
+  char32_t c = 0;
+  if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF))
+    c = static_cast<char32_t>(keysym);
+  else if ((keysym & 0xFF000000ul) == 0x01000000ul && (keysym & 0xFFFFFFul) <= 0x10FFFFul)
+    c = static_cast<char32_t>(keysym & 0xFFFFFFul);
+  std::string text;
+  if (c != 0)
+    AppendUtf8(text, c);
+  else if (std::all_of(lookedUp.begin(), lookedUp.end(), [](char b) { return (b & 0x80) == 0; }))
+    text = lookedUp;
+  return text;
 }
 
 void IGraphicsX11::SetTitle(const std::string& title)
@@ -194,6 +247,7 @@ void IGraphicsX11::CloseWindow()
       XFreeCursor(mDisplay, cursor);
   mBlankCursor = 0;
   mShapeCursors[0] = mShapeCursors[1] = mShapeCursors[2] = 0;
+  CloseInputContext();
   XDestroyWindow(mDisplay, mWindow);
   XCloseDisplay(mDisplay);
   mDisplay = nullptr;
@@ -276,6 +330,9 @@ void IGraphicsX11::ProcessFrame()
   {
     XEvent event;
     XNextEvent(mDisplay, &event);
+    // An event the input method takes (a step of a compose sequence) is its own.
+    if (mInputContext != nullptr && XFilterEvent(&event, None) == True)
+      continue;
     HandleEvent(event);
   }
   // Only the last size counts: the window may have been resized several times since the last frame.
@@ -402,33 +459,24 @@ void IGraphicsX11::HandleEvent(const XEvent& event)
       OnMouseOut();
     break;
   case KeyPress:
-  {
-    XKeyEvent key = event.xkey;
-    char text[32] = {0};
-    KeySym sym = NoSymbol;
-    const int n = XLookupString(&key, text, sizeof text - 1, &sym, nullptr);
-    IKeyPress press;
-    switch (sym)
-    {
-    case XK_Return:
-    case XK_KP_Enter: press.VK = kVK_RETURN; break;
-    case XK_Escape: press.VK = kVK_ESCAPE; break;
-    case XK_BackSpace: press.VK = kVK_BACK; break;
-    case XK_Delete: press.VK = kVK_DELETE; break;
-    case XK_Left: press.VK = kVK_LEFT; break;
-    case XK_Right: press.VK = kVK_RIGHT; break;
-    case XK_Home: press.VK = kVK_HOME; break;
-    case XK_End: press.VK = kVK_END; break;
-    default:
-      if (n <= 0)
-        return;
-      press.utf8.assign(text, static_cast<size_t>(n));
-      break;
-    }
-    press.S = (key.state & ShiftMask) != 0;
-    OnKeyDown(press);
+    HandleKeyPress(event);
     break;
-  }
+  case FocusIn:
+    if (mInputContext != nullptr)
+      XSetICFocus(mInputContext);
+    break;
+  case FocusOut:
+    if (mInputContext != nullptr)
+      XUnsetICFocus(mInputContext);
+    // A grab takes the keys only for a while, and focus that stays within the window, or that only
+    // followed the pointer, was never the window's to lose.
+    if (event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab &&
+        event.xfocus.detail != NotifyInferior && event.xfocus.detail != NotifyPointer)
+      OnFocusLost();
+    break;
+  case MappingNotify:
+    XRefreshKeyboardMapping(const_cast<XMappingEvent*>(&event.xmapping));
+    break;
   case ClientMessage:
     if (static_cast<unsigned long>(event.xclient.data.l[0]) == mDeleteAtom && mDeleteAtom != 0)
       mCloseRequested = true;
@@ -436,6 +484,51 @@ void IGraphicsX11::HandleEvent(const XEvent& event)
   default:
     break;
   }
+}
+
+void IGraphicsX11::HandleKeyPress(const XEvent& event)
+{
+  XKeyEvent key = event.xkey;
+  std::string text(32, '\0');
+  KeySym sym = NoSymbol;
+  if (mInputContext != nullptr)
+  {
+    Status status = 0;
+    int n = Xutf8LookupString(mInputContext, &key, text.data(), static_cast<int>(text.size()), &sym, &status);
+    if (status == XBufferOverflow)
+    {
+      text.resize(static_cast<size_t>(n));
+      n = Xutf8LookupString(mInputContext, &key, text.data(), n, &sym, &status);
+    }
+    if (status != XLookupKeySym && status != XLookupBoth)
+      sym = NoSymbol;
+    text.resize(status == XLookupChars || status == XLookupBoth ? static_cast<size_t>(std::max(n, 0)) : 0u);
+  }
+  else
+  {
+    const int n = XLookupString(&key, text.data(), static_cast<int>(text.size()), &sym, nullptr);
+    text = KeysymText(sym, std::string_view(text.data(), static_cast<size_t>(std::max(n, 0))));
+  }
+  IKeyPress press;
+  switch (sym)
+  {
+  case XK_Return:
+  case XK_KP_Enter: press.VK = kVK_RETURN; break;
+  case XK_Escape: press.VK = kVK_ESCAPE; break;
+  case XK_BackSpace: press.VK = kVK_BACK; break;
+  case XK_Delete: press.VK = kVK_DELETE; break;
+  case XK_Left: press.VK = kVK_LEFT; break;
+  case XK_Right: press.VK = kVK_RIGHT; break;
+  case XK_Home: press.VK = kVK_HOME; break;
+  case XK_End: press.VK = kVK_END; break;
+  default:
+    if (text.empty())
+      return;
+    press.utf8 = std::move(text);
+    break;
+  }
+  press.S = (key.state & ShiftMask) != 0;
+  OnKeyDown(press);
 }
 
 } // namespace iplug::igraphics

@@ -5,8 +5,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 typedef struct _XDisplay Display;
+typedef struct _XIM* XIM;
+typedef struct _XIC* XIC;
 union _XEvent;
 
 namespace iplug::igraphics
@@ -21,7 +24,11 @@ namespace iplug::igraphics
 // window's events and redraws what changed; the host's user-interface loop runs the timers
 // (iplug::Timer::RunDue). The display scale is the X resources' Xft.dpi over 96 when set, else 1.
 // Mouse: left and right buttons, double-clicks (a second press within 400 ms and 4 pixels), the
-// wheel, Shift, Control and Alt (Mod1). [user-interface thread]
+// wheel, Shift, Control and Alt (Mod1). Keys are read through the display's input method as UTF-8
+// (compose sequences included), or from their keysyms when no input method can be opened. Losing
+// the keyboard focus confirms an open value prompt, as a press outside it does; a keyboard grab
+// (a window manager's key binding, a menu) takes the keys only for a while and confirms nothing.
+// [user-interface thread]
 class IGraphicsX11 : public IGraphics
 {
 public:
@@ -47,12 +54,21 @@ public:
   int WindowPixelWidth() const;
   int WindowPixelHeight() const;
 
+  // The text a key typed, as UTF-8, without an input method: its keysym's character (a Latin-1 keysym
+  // or a Unicode keysym, 0x01000000 plus the code point), else the ASCII text XLookupString gave for
+  // it (lookedUp: the keypad's digits and signs); "" for a key that types nothing.
+  static std::string KeysymText(unsigned long keysym, std::string_view lookedUp);
+
 protected:
   void OnWindowResized() override;
   void OnSizeLimitsChanged() override;
 
 private:
   void HandleEvent(const _XEvent& event);
+  void HandleKeyPress(const _XEvent& event);
+  // The input method and the window's input context, when the display has one to offer.
+  void OpenInputContext();
+  void CloseInputContext();
   void SetTitle(const std::string& title);
   void SetClass(const std::string& instanceName, const std::string& className);
   // Window pixels of points at a draw scale.
@@ -69,6 +85,8 @@ private:
 
   Display* mDisplay = nullptr;
   unsigned long mWindow = 0;
+  XIM mInputMethod = nullptr;
+  XIC mInputContext = nullptr;
   unsigned long mDeleteAtom = 0;
   unsigned long mBlankCursor = 0;
   unsigned long mShapeCursors[3] = {0, 0, 0};

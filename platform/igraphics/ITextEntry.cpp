@@ -1,6 +1,7 @@
 #include "igraphics/ITextEntry.h"
 
 #include "igraphics/IGraphics.h"
+#include "igraphics/Utf8.h"
 
 #include <algorithm>
 #include <string>
@@ -21,60 +22,8 @@ struct EditString
 std::string ToUtf8(const std::u32string& s, size_t begin = 0, size_t end = std::u32string::npos)
 {
   std::string out;
-  if (end > s.size())
-    end = s.size();
-  for (size_t i = begin; i < end; ++i)
-  {
-    const char32_t c = s[i];
-    if (c < 0x80)
-      out += static_cast<char>(c);
-    else if (c < 0x800)
-    {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else if (c < 0x10000)
-    {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    else
-    {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
-// Decodes UTF-8; a malformed byte becomes U+FFFD.
-std::u32string FromUtf8(const std::string& s)
-{
-  std::u32string out;
-  for (size_t i = 0; i < s.size();)
-  {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= s.size() + (extra == 0 ? 1u : 0u))
-    {
-      out += U'\uFFFD';
-      ++i;
-      continue;
-    }
-    char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k)
-    {
-      const auto cont = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-      ok = ok && (cont >> 6) == 2;
-      c = (c << 6) | (cont & 0x3F);
-    }
-    out += ok ? c : U'\uFFFD';
-    i += ok ? static_cast<size_t>(extra) + 1 : 1;
-  }
+  for (size_t i = begin; i < std::min(end, s.size()); ++i)
+    AppendUtf8(out, s[i]);
   return out;
 }
 
@@ -151,6 +100,12 @@ float CharWidth(EditString* s, int n, int i)
 namespace iplug::igraphics
 {
 
+namespace
+{
+// Between the field's edges and its text.
+constexpr float kPadding = 2.f;
+} // namespace
+
 struct ITextEntry::State
 {
   EditString string;
@@ -162,7 +117,7 @@ ITextEntry::ITextEntry(IGraphics& graphics, IControl& control, const IText& text
     : mGraphics(graphics), mControl(control), mText(text), mBounds(bounds), mValIdx(valIdx),
       mState(std::make_unique<State>())
 {
-  mState->string.chars = FromUtf8(str != nullptr ? str : "");
+  mState->string.chars = DecodeUtf8(str != nullptr ? str : "");
   mState->string.graphics = &mGraphics;
   mState->string.text = &mText;
   stb_textedit_initialize_state(&mState->edit, 1);
@@ -170,6 +125,7 @@ ITextEntry::ITextEntry(IGraphics& graphics, IControl& control, const IText& text
   mState->edit.select_start = 0;
   mState->edit.select_end = len;
   mState->edit.cursor = len;
+  KeepCaretInView();
 }
 
 ITextEntry::~ITextEntry() = default;
@@ -179,6 +135,11 @@ std::string ITextEntry::GetString() const { return ToUtf8(mState->string.chars);
 int ITextEntry::GetCursor() const { return mState->edit.cursor; }
 int ITextEntry::GetSelectionStart() const { return std::min(mState->edit.select_start, mState->edit.select_end); }
 int ITextEntry::GetSelectionEnd() const { return std::max(mState->edit.select_start, mState->edit.select_end); }
+
+float ITextEntry::GetCaretX() const
+{
+  return TextLeft() + PrefixWidth(&mState->string, static_cast<size_t>(GetCursor()));
+}
 
 void ITextEntry::OnKey(const IKeyPress& key)
 {
@@ -192,42 +153,67 @@ void ITextEntry::OnKey(const IKeyPress& key)
   case kVK_HOME: code = STB_TEXTEDIT_K_LINESTART; break;
   case kVK_END: code = STB_TEXTEDIT_K_LINEEND; break;
   case kVK_NONE:
-    for (const char32_t c : FromUtf8(key.utf8))
+    for (const char32_t c : DecodeUtf8(key.utf8))
       if (c >= 0x20 && c != 0x7F)
         stb_textedit_key(&mState->string, &mState->edit, static_cast<unsigned int>(c));
+    KeepCaretInView();
     return;
   default: return;
   }
   if (key.S)
     code |= STB_TEXTEDIT_K_SHIFT;
   stb_textedit_key(&mState->string, &mState->edit, code);
+  KeepCaretInView();
 }
+
+float ITextEntry::TextWidth() const { return PrefixWidth(&mState->string, mState->string.chars.size()); }
+
+float ITextEntry::InnerWidth() const { return std::max(0.f, mBounds.W() - 2.f * kPadding); }
 
 float ITextEntry::TextLeft() const
 {
-  const float width = mGraphics.MeasureText(mText, GetString().c_str()).W();
+  const float width = TextWidth();
+  if (width > InnerWidth())
+    return mBounds.L + kPadding - mScroll;
   switch (mText.mAlign)
   {
-  case EAlign::Near: return mBounds.L + 2.f;
-  case EAlign::Far: return mBounds.R - 2.f - width;
+  case EAlign::Near: return mBounds.L + kPadding;
+  case EAlign::Far: return mBounds.R - kPadding - width;
   case EAlign::Center:
   default: return mBounds.MW() - 0.5f * width;
   }
 }
 
+void ITextEntry::KeepCaretInView()
+{
+  const float room = InnerWidth();
+  const float width = TextWidth();
+  if (width <= room)
+  {
+    mScroll = 0.f;
+    return;
+  }
+  const float caret = PrefixWidth(&mState->string, static_cast<size_t>(GetCursor()));
+  mScroll = std::clamp(mScroll, caret - room, caret);
+  mScroll = std::clamp(mScroll, 0.f, width - room);
+}
+
 void ITextEntry::OnMouseDown(float x, float y)
 {
   stb_textedit_click(&mState->string, &mState->edit, x - TextLeft(), y - mBounds.T);
+  KeepCaretInView();
 }
 
 void ITextEntry::OnMouseDrag(float x, float y)
 {
   stb_textedit_drag(&mState->string, &mState->edit, x - TextLeft(), y - mBounds.T);
+  KeepCaretInView();
 }
 
 void ITextEntry::Draw(IGraphics& g) const
 {
   g.FillRect(mText.mTextEntryBGColor, mBounds);
+  g.PathClipRegion(mBounds);
   const float left = TextLeft();
   const IText shown(mText.mSize, mText.mTextEntryFGColor, mText.mFont.c_str(), EAlign::Near, EVAlign::Middle);
   const EditString& s = mState->string;
@@ -243,9 +229,10 @@ void ITextEntry::Draw(IGraphics& g) const
                IRECT(x0, std::max(lineTop, mBounds.T + 1.f), x1, std::min(lineBottom, mBounds.B - 1.f)));
   }
   g.DrawText(shown, GetString().c_str(), IRECT(left, mBounds.T, mBounds.R, mBounds.B));
-  const float caret = left + PrefixWidth(&s, static_cast<size_t>(GetCursor()));
+  const float caret = GetCaretX();
   g.DrawLine(mText.mTextEntryFGColor, caret, std::max(lineTop, mBounds.T + 2.f), caret,
              std::min(lineBottom, mBounds.B - 2.f));
+  g.PathClipRegion();
 }
 
 } // namespace iplug::igraphics

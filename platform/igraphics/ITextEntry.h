@@ -15,7 +15,9 @@ class IGraphics;
 
 // The value prompt's text field: one line of editable text over a rectangle, drawn in the text
 // style's entry colours. Editing (cursor, selection, typing, deleting, undo) is stb_textedit's; the
-// whole text starts selected, so typing replaces it. [user-interface thread]
+// whole text starts selected, so typing replaces it. The text, its selection and the caret are drawn
+// only within the rectangle: a text that fits is aligned as the style says, a longer one scrolls so
+// that the caret stays in view, 2 units inside the edges. [user-interface thread]
 class ITextEntry
 {
 public:
@@ -35,6 +37,8 @@ public:
   int GetCursor() const;
   int GetSelectionStart() const;
   int GetSelectionEnd() const;
+  // Where the caret is drawn (layout units).
+  float GetCaretX() const;
 
   // An editing key or typed text; Return and Escape are the context's.
   void OnKey(const IKeyPress& key);
@@ -46,8 +50,14 @@ public:
 
 private:
   struct State;
-  // Left edge of the text as aligned in the field.
+  // Left edge of the text as aligned, or scrolled, in the field.
   float TextLeft() const;
+  float TextWidth() const;
+  // Room for the text: the field less 2 units at each side.
+  float InnerWidth() const;
+  // Scrolls a text longer than the room so that the caret is in view and no room is left empty at
+  // its end.
+  void KeepCaretInView();
 
   IGraphics& mGraphics;
   IControl& mControl;
@@ -55,6 +65,7 @@ private:
   IRECT mBounds;
   int mValIdx;
   std::unique_ptr<State> mState;
+  float mScroll = 0.f; // how far a text longer than the room is moved left
 };
 
 } // namespace iplug::igraphics

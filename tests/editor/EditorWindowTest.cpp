@@ -4,6 +4,7 @@
 #include "platform/igraphics/XvfbServer.h"
 
 #include "igraphics/IGraphicsX11.h"
+#include "igraphics/ITextEntry.h"
 #include "iplug/IParam.h"
 #include "iplug/Timer.h"
 
@@ -11,6 +12,7 @@
 // After gtest: Xlib's macros (None, Bool) would break its templates.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <string>
@@ -59,7 +61,79 @@ protected:
     }
   }
 
+  // A left press and release at (x, y), window pixels.
+  void SendButtons(int x, int y, unsigned long time)
+  {
+    for (int type : {ButtonPress, ButtonRelease})
+    {
+      XEvent e{};
+      e.xbutton.type = type;
+      e.xbutton.window = window->GetWindow();
+      e.xbutton.x = x;
+      e.xbutton.y = y;
+      e.xbutton.button = Button1;
+      e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+      e.xbutton.time = time + (type == ButtonRelease ? 1 : 0);
+      e.xbutton.same_screen = True;
+      XSendEvent(sender, window->GetWindow(), False, 0, &e);
+    }
+    XFlush(sender);
+  }
+
+  // Opens the value prompt of the control at (x, y) with a double-click; false when it did not open.
+  bool OpenPrompt(int x, int y)
+  {
+    SendButtons(x, y, eventTime);
+    SendButtons(x, y, eventTime + 100);
+    eventTime += 10000;
+    RunTimersUntil([this] { return window->GetTextEntry() != nullptr; });
+    return window->GetTextEntry() != nullptr;
+  }
+
+  // A key press on the keyboard, as the server would deliver it to the focused window.
+  void SendKey(unsigned keycode)
+  {
+    XEvent e{};
+    e.xkey.type = KeyPress;
+    e.xkey.window = window->GetWindow();
+    e.xkey.root = DefaultRootWindow(sender);
+    e.xkey.time = eventTime++;
+    e.xkey.keycode = keycode;
+    e.xkey.same_screen = True;
+    XSendEvent(sender, window->GetWindow(), False, 0, &e);
+    XFlush(sender);
+  }
+
+  void SendKeysym(unsigned long keysym) { SendKey(XKeysymToKeycode(sender, keysym)); }
+
+  // Puts keysym on a key that has none, as a keyboard layout would; returns its keycode, 0 when
+  // every key has a keysym.
+  unsigned BindSpareKey(unsigned long keysym)
+  {
+    int first = 0, last = 0, perKey = 0;
+    XDisplayKeycodes(sender, &first, &last);
+    KeySym* map = XGetKeyboardMapping(sender, static_cast<KeyCode>(first), last - first + 1, &perKey);
+    unsigned spare = 0;
+    for (int k = last; k >= first && spare == 0; --k)
+    {
+      bool unused = true;
+      for (int i = 0; i < perKey; ++i)
+        unused = unused && map[(k - first) * perKey + i] == NoSymbol;
+      if (unused)
+        spare = static_cast<unsigned>(k);
+    }
+    XFree(map);
+    if (spare != 0)
+    {
+      KeySym syms[] = {keysym};
+      XChangeKeyboardMapping(sender, static_cast<int>(spare), 1, syms, 1);
+      XSync(sender, False);
+    }
+    return spare;
+  }
+
   igtest::XvfbServer server;
+  unsigned long eventTime = 1000; // of the events sent, in milliseconds
   std::unique_ptr<Quendale> plug;
   iplug::igraphics::IGraphicsX11* window = nullptr;
   Display* sender = nullptr;
@@ -71,20 +145,7 @@ TEST_F(EditorWindow, AClickOnTheBypassSwitchReachesThePlugIn)
   EXPECT_EQ(window->WindowPixelHeight(), 300);
   EXPECT_EQ(window->NControls(), 25);
 
-  for (int type : {ButtonPress, ButtonRelease})
-  {
-    XEvent e{};
-    e.xbutton.type = type;
-    e.xbutton.window = window->GetWindow();
-    e.xbutton.x = 438;
-    e.xbutton.y = 243;
-    e.xbutton.button = Button1;
-    e.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
-    e.xbutton.time = 1000;
-    e.xbutton.same_screen = True;
-    XSendEvent(sender, window->GetWindow(), False, 0, &e);
-  }
-  XFlush(sender);
+  SendButtons(438, 243, eventTime);
 
   RunTimersUntil([this] { return plug->GetParam(kBypass)->Value() == 1.0; });
   EXPECT_EQ(plug->GetParam(kBypass)->Value(), 1.0);
@@ -141,6 +202,64 @@ TEST_F(EditorWindow, ClassSizeHintsAndAResizeFromOutside)
     XDestroyImage(image);
   }
   EXPECT_NEAR(window->GetDrawScale(), 1.f, 1e-6f);
+}
+
+// Typed characters arrive as the keyboard gives them: "é" and the minus sign U+2212 (which reads as
+// '-') are decoded, not taken as Latin-1 bytes or dropped.
+TEST_F(EditorWindow, TypedCharactersAreDecoded)
+{
+  const unsigned minusSign = BindSpareKey(0x1002212);
+  const unsigned eAcute = BindSpareKey(XK_eacute);
+  ASSERT_NE(minusSign, 0u);
+  ASSERT_NE(eAcute, 0u);
+
+  ASSERT_TRUE(OpenPrompt(184, 150)); // "Ceiling"
+  const std::string shown = window->GetTextEntry()->GetString();
+  SendKey(eAcute);
+  RunTimersUntil([&] { return window->GetTextEntry()->GetString() != shown; });
+  EXPECT_EQ(window->GetTextEntry()->GetString(), "\u00E9");
+  SendKeysym(XK_BackSpace);
+  for (const unsigned key : {minusSign, static_cast<unsigned>(XKeysymToKeycode(sender, XK_3)),
+                             static_cast<unsigned>(XKeysymToKeycode(sender, XK_comma)),
+                             static_cast<unsigned>(XKeysymToKeycode(sender, XK_5))})
+    SendKey(key);
+  const std::string typed = "\u2212" + std::string("3,5");
+  RunTimersUntil([&] { return window->GetTextEntry()->GetString() == typed; });
+  EXPECT_EQ(window->GetTextEntry()->GetString(), typed);
+  SendKeysym(XK_Return);
+  RunTimersUntil([this] { return window->GetTextEntry() == nullptr; });
+  EXPECT_EQ(window->GetTextEntry(), nullptr);
+  EXPECT_NEAR(plug->GetParam(kCeiling)->Value(), -3.5, 1e-9);
+}
+
+// Losing the keyboard focus to another window confirms the prompt, as a press outside it does; a
+// keyboard grab that takes the keys for a while does not.
+TEST_F(EditorWindow, LosingTheKeyboardFocusConfirmsThePrompt)
+{
+  const Window other = XCreateSimpleWindow(sender, DefaultRootWindow(sender), 600, 0, 50, 50, 0, 0, 0);
+  XMapWindow(sender, other);
+  XSync(sender, False);
+  XSetInputFocus(sender, window->GetWindow(), RevertToParent, CurrentTime);
+  XSync(sender, False);
+
+  ASSERT_TRUE(OpenPrompt(113, 150)); // "Gain"
+  SendKeysym(XK_4);
+  ASSERT_EQ(XGrabKeyboard(sender, other, False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+  XUngrabKeyboard(sender, CurrentTime);
+  XSync(sender, False);
+  SendKeysym(XK_comma);
+  SendKeysym(XK_5);
+  RunTimersUntil(
+      [this] { return window->GetTextEntry() == nullptr || window->GetTextEntry()->GetString() == "4,5"; });
+  ASSERT_NE(window->GetTextEntry(), nullptr);
+  EXPECT_EQ(window->GetTextEntry()->GetString(), "4,5");
+
+  XSetInputFocus(sender, other, RevertToParent, CurrentTime);
+  XSync(sender, False);
+  RunTimersUntil([this] { return window->GetTextEntry() == nullptr; });
+  EXPECT_EQ(window->GetTextEntry(), nullptr);
+  EXPECT_NEAR(plug->GetParam(kGain)->Value(), 4.5, 1e-9);
+  XDestroyWindow(sender, other);
 }
 
 } // namespace

@@ -22,6 +22,12 @@ using namespace iplug::igraphics;
 const IMouseMod kLeft(true);
 constexpr float kGainX = 113.f; // the middle of the "Gain" knob's prompt
 constexpr float kGainY = 150.f;
+constexpr float kCeilingX = 184.f; // and of the other knobs'
+constexpr float kCeilingY = 150.f;
+constexpr float kReleaseX = 255.f;
+constexpr float kReleaseY = 150.f;
+constexpr float kHPFX = 46.f;
+constexpr float kHPFY = 121.f;
 
 std::vector<double> ParamValues(Quendale& plug)
 {
@@ -31,16 +37,22 @@ std::vector<double> ParamValues(Quendale& plug)
   return values;
 }
 
-// Opens the "Gain" prompt with a double-click and types text over its selected value.
+// Opens the prompt of the control at (x, y) with a double-click and types text over its selected
+// value.
+void Prompt(IGraphics& g, float x, float y, const char* typed)
+{
+  g.OnMouseDown(x, y, kLeft);
+  g.OnMouseUp(x, y, kLeft);
+  g.OnMouseDblClick(x, y, kLeft);
+  g.OnMouseUp(x, y, kLeft);
+  ASSERT_NE(g.GetTextEntry(), nullptr);
+  g.OnKeyDown(IKeyPress(typed));
+}
+
 void PromptGain(IGraphics& g, const char* typed)
 {
-  g.OnMouseDown(kGainX, kGainY, kLeft);
-  g.OnMouseUp(kGainX, kGainY, kLeft);
-  g.OnMouseDblClick(kGainX, kGainY, kLeft);
-  g.OnMouseUp(kGainX, kGainY, kLeft);
-  ASSERT_NE(g.GetTextEntry(), nullptr);
+  Prompt(g, kGainX, kGainY, typed);
   ASSERT_EQ(&g.GetTextEntry()->GetControl(), g.GetControl(11));
-  g.OnKeyDown(IKeyPress(typed));
 }
 
 TEST(ValuePrompt, WhileOpenTheWheelMovesNothingAndReturnSetsOnlyTheTypedValue)
@@ -263,6 +275,153 @@ TEST(ValuePrompt, NothingOfTheFadersValueTextShowsBelowItsPrompt)
   PromptGain(g, "");
   g.RenderRecorded();
   EXPECT_EQ(g.TextsAt(IRECT(81, 172, 146, 189)), std::vector<std::string>{"0.0 dB"});
+  g.OnKeyDown(IKeyPress(kVK_ESCAPE));
+}
+
+// What a user types into the knobs' prompts is read whole; text that is no value leaves the
+// parameter as it was.
+TEST(ValuePrompt, TheTypedTextIsReadWhole)
+{
+  EditorRig rig;
+  IGraphics& g = rig.Open();
+  Quendale& plug = rig.Plug();
+  const std::string minusSign = "\u2212";
+  const struct
+  {
+    const char* knob;
+    float x, y;
+    int param;
+    std::string typed;
+    double value; // NaN: unchanged
+  } cases[] = {
+      {"Gain", kGainX, kGainY, kGain, "2,5", 2.5},
+      {"Gain", kGainX, kGainY, kGain, "abc", NAN},
+      {"Gain", kGainX, kGainY, kGain, "3x", NAN},
+      {"Gain", kGainX, kGainY, kGain, "12 dB", 10.0},
+      {"Ceiling", kCeilingX, kCeilingY, kCeiling, minusSign + "3", -3.0},
+      {"Ceiling", kCeilingX, kCeilingY, kCeiling, "-7.5 dB", -7.5},
+      {"Ceiling", kCeilingX, kCeilingY, kCeiling, "-7.5dB", -7.5},
+      {"HPF freq", kHPFX, kHPFY, kHPFFreq, "50 hz", 50.0},
+      {"HPF freq", kHPFX, kHPFY, kHPFFreq, "50 dB", NAN},
+      {"Release", kReleaseX, kReleaseY, kRelease, "5 ms", NAN},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(std::string(c.knob) + " <- \"" + c.typed + "\"");
+    const std::vector<double> before = ParamValues(plug);
+    Prompt(g, c.x, c.y, c.typed.c_str());
+    g.OnKeyDown(IKeyPress(kVK_RETURN));
+    ASSERT_EQ(g.GetTextEntry(), nullptr);
+    std::vector<double> expected = before;
+    if (!std::isnan(c.value))
+      expected[static_cast<size_t>(c.param)] = c.value;
+    const std::vector<double> after = ParamValues(plug);
+    for (size_t i = 0; i < after.size(); ++i)
+      EXPECT_NEAR(after[i], expected[i], 1e-9) << plug.GetParam(static_cast<int>(i))->GetName();
+  }
+}
+
+// The pixels of the rendered editor that lie wholly outside the rectangle (layout units) at the
+// context's draw scale, and those that do not.
+struct SplitPixels
+{
+  std::vector<IColor> outside;
+  std::vector<IColor> touching;
+};
+
+SplitPixels SplitAt(const igtest::RecordingGraphics& g, const IRECT& box)
+{
+  const float scale = g.GetDrawScale();
+  SplitPixels pixels;
+  for (int y = 0; y < g.ImageHeight(); ++y)
+    for (int x = 0; x < g.ImageWidth(); ++x)
+    {
+      const bool outside =
+          static_cast<float>(x + 1) <= box.L * scale || static_cast<float>(x) >= box.R * scale ||
+          static_cast<float>(y + 1) <= box.T * scale || static_cast<float>(y) >= box.B * scale;
+      (outside ? pixels.outside : pixels.touching).push_back(g.GetPixel(x, y));
+    }
+  return pixels;
+}
+
+// However long the entry, the prompt draws nothing outside its box: the editor around the box looks
+// as it does with the prompt emptied, with the caret at either end of the text.
+TEST(ValuePrompt, ALongEntryDrawsNothingOutsideThePromptsBox)
+{
+  const struct
+  {
+    const char* control;
+    float x, y;
+    const char* typed;
+  } cases[] = {
+      {"Gain", kGainX, kGainY, "-1234567890.1234567890 dB"},
+      {"Ceiling", kCeilingX, kCeilingY, "-7.5 dB"},
+      {"HPF freq", kHPFX, kHPFY, "1234567890 Hz"},
+      {"Out Fader", 380.f, 130.f, "-1234567890.1234567890 dB"},
+  };
+  for (const float scale : {1.f, 1.5f})
+    for (const auto& c : cases)
+      for (const int caretAt : {kVK_END, kVK_HOME})
+      {
+        SCOPED_TRACE(std::string(c.control) + " at draw scale " + std::to_string(scale) +
+                     (caretAt == kVK_END ? ", caret at the end" : ", caret at the start"));
+        EditorRig rig;
+        igtest::RecordingGraphics& g = rig.Open();
+        g.Resize(g.Width(), g.Height(), scale);
+        Prompt(g, c.x, c.y, "");
+        const IRECT box = g.GetTextEntry()->GetBounds();
+        ASSERT_TRUE(g.Render());
+        const SplitPixels emptied = SplitAt(g, box);
+        g.OnKeyDown(IKeyPress(c.typed));
+        g.OnKeyDown(IKeyPress(caretAt));
+        ASSERT_TRUE(g.Render());
+        const SplitPixels typed = SplitAt(g, box);
+        EXPECT_TRUE(typed.outside == emptied.outside);
+        EXPECT_FALSE(typed.touching == emptied.touching); // the text is drawn, in the box
+        EXPECT_GT(g.MeasureText(g.GetTextEntry()->GetText(), c.typed).W(), box.W());
+        g.OnKeyDown(IKeyPress(kVK_ESCAPE));
+      }
+}
+
+// As a native text field does, the prompt scrolls a long text so that the caret stays in view, 2
+// units inside the box, while the text is typed and while the caret moves through it; a press in the
+// box places the caret at the character shown there.
+TEST(ValuePrompt, TheCaretStaysInsideTheBoxAndAPressFindsTheCharacterShownThere)
+{
+  EditorRig rig;
+  IGraphics& g = rig.Open();
+  Prompt(g, kGainX, kGainY, "");
+  const ITextEntry& entry = *g.GetTextEntry();
+  const IRECT box = entry.GetBounds();
+  const auto expectCaretInside = [&](const std::string& when)
+  {
+    EXPECT_GE(entry.GetCaretX(), box.L + 2.f - 1e-3f) << when;
+    EXPECT_LE(entry.GetCaretX(), box.R - 2.f + 1e-3f) << when;
+  };
+  const std::string typed = "12345678901234567890";
+  for (const char c : typed)
+  {
+    g.OnKeyDown(IKeyPress(std::string(1, c).c_str()));
+    expectCaretInside("typed " + entry.GetString());
+  }
+  EXPECT_NEAR(entry.GetCaretX(), box.R - 2.f, 1e-3f);
+  for (size_t i = 0; i < typed.size(); ++i)
+  {
+    g.OnKeyDown(IKeyPress(kVK_LEFT));
+    expectCaretInside("left, at " + std::to_string(entry.GetCursor()));
+  }
+  EXPECT_EQ(entry.GetCursor(), 0);
+  EXPECT_NEAR(entry.GetCaretX(), box.L + 2.f, 1e-3f);
+  g.OnKeyDown(IKeyPress(kVK_END));
+  EXPECT_NEAR(entry.GetCaretX(), box.R - 2.f, 1e-3f);
+
+  // The box shows the end of the text: a press at its left edge lands among the last characters.
+  g.OnMouseDown(box.L + 3.f, box.MH(), kLeft);
+  g.OnMouseUp(box.L + 3.f, box.MH(), kLeft);
+  ASSERT_EQ(g.GetTextEntry(), &entry);
+  EXPECT_GT(entry.GetCursor(), 12);
+  EXPECT_NEAR(entry.GetCaretX(), box.L + 3.f, 6.f);
+  expectCaretInside("after the press");
   g.OnKeyDown(IKeyPress(kVK_ESCAPE));
 }
 

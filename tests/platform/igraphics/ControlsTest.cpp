@@ -26,6 +26,7 @@ enum TestParams
   kLevel,      // double 0 to 10 dB, step 0.1, default 5
   kFader,      // double -96 to 0 dB, "-INF" at -96, default 0
   kChoice,     // enum of 5
+  kPlain,      // double 1 to 100, no label, default 50
   kNumTestParams
 };
 
@@ -42,6 +43,7 @@ protected:
     dlg.GetParam(kFader)->InitDouble("Fader", 0.0, -96.0, 0.0, 0.1, "dB");
     dlg.GetParam(kFader)->SetDisplayText(-96.0, "-INF");
     dlg.GetParam(kChoice)->InitEnum("Choice", 0, 5, "", 0, "", {"A", "B", "C", "D", "E"});
+    dlg.GetParam(kPlain)->InitDouble("Plain", 50.0, 1.0, 100.0, 0.1);
     store.Add("Two.png", MakePng(10, 10, 2, false, [](int f, int, int) { return f == 0 ? COLOR_RED : COLOR_GREEN; }));
     store.Add("White.png", MakeFlatPng(20, 20, COLOR_WHITE));
     store.Add("Handle.png", MakeFlatPng(10, 4, COLOR_WHITE));
@@ -325,6 +327,104 @@ TEST_F(Controls, TheValuePromptIsOffByDefaultAndSetsTheParameterFromConfirmedTex
   g.OnMouseDown(150.f, 90.f, kLeft);
   EXPECT_EQ(g.GetTextEntry(), nullptr);
   EXPECT_DOUBLE_EQ(dlg.GetParam(kLevel)->Value(), 1.0);
+}
+
+// The confirmed text is read whole: a display text, or a number (a decimal comma as a point, U+2212
+// as a minus) optionally followed by the parameter's label in any case, directly or after one blank.
+// A number out of range goes to the nearest end; any other text changes and sends nothing.
+TEST_F(Controls, TheValuePromptReadsTheWholeTypedText)
+{
+  const IBitmap knobPicture = g.LoadBitmap("Two.png", 2);
+  IControl* knobs[kNumTestParams] = {};
+  for (const int param : {kLevel, kFader, kPlain})
+  {
+    knobs[param] = g.AttachControl(new IBKnobControl(IRECT(0, 0, 100, 60), knobPicture, param));
+    knobs[param]->DisablePrompt(false);
+  }
+  constexpr double kUnchanged = -1000.0;
+  const std::string minusSign = "\u2212";
+  const struct
+  {
+    int param;
+    std::string typed;
+    double value; // kUnchanged: the parameter keeps its value and nothing is sent
+  } cases[] = {
+      {kLevel, "2,5", 2.5},
+      {kLevel, "2.5", 2.5},
+      {kLevel, "+2.5", 2.5},
+      {kLevel, ".5", 0.5},
+      {kLevel, "5.", 5.0},
+      {kLevel, "2.5 dB", 2.5},
+      {kLevel, "2,5dB", 2.5},
+      {kLevel, "2.5 DB", 2.5},
+      {kLevel, "25e-1", 2.5},
+      {kLevel, " 2.5 dB ", 2.5}, // the blanks around the text are not part of it
+      {kFader, minusSign + "3", -3.0},
+      {kFader, "-7.5 dB", -7.5},
+      {kFader, "-7.5dB", -7.5},
+      {kFader, minusSign + "7,5 db", -7.5},
+      {kFader, "-INF", -96.0},
+      {kPlain, "5", 5.0},
+      // Out of range: the nearest end.
+      {kLevel, "42", 10.0},
+      {kLevel, "-3", 0.0},
+      {kLevel, "1e400", 10.0},
+      {kLevel, "-1e400 dB", 0.0},
+      {kFader, "+6", 0.0},
+      {kFader, "-200 dB", -96.0},
+      {kFader, "1e-400", 0.0},
+      {kPlain, "0", 1.0},
+      // Not a value.
+      {kLevel, "abc", kUnchanged},
+      {kLevel, "3x", kUnchanged},
+      {kLevel, "2,5,1", kUnchanged},
+      {kLevel, "2.5.1", kUnchanged},
+      {kLevel, "3  dB", kUnchanged},
+      {kLevel, "3 dB x", kUnchanged},
+      {kLevel, "3 Hz", kUnchanged},
+      {kLevel, "dB", kUnchanged},
+      {kLevel, "-", kUnchanged},
+      {kLevel, "- 3", kUnchanged},
+      {kLevel, minusSign + "-3", kUnchanged},
+      {kLevel, "1e", kUnchanged},
+      {kLevel, "nan", kUnchanged},
+      {kLevel, "inf", kUnchanged},
+      {kLevel, "0x3", kUnchanged},
+      {kLevel, "", kUnchanged},
+      {kLevel, " ", kUnchanged},
+      {kFader, "-inf", kUnchanged},
+      {kPlain, "5dB", kUnchanged},
+      {kPlain, "5 ms", kUnchanged},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(std::string(dlg.GetParam(c.param)->GetName()) + " <- \"" + c.typed + "\"");
+    const double before = c.param == kFader ? -48.0 : 7.0;
+    knobs[c.param]->SetValueFromDelegate(dlg.GetParam(c.param)->ToNormalized(before));
+    dlg.GetParam(c.param)->Set(before);
+    dlg.ClearRecords();
+    knobs[c.param]->PromptUserInput(0);
+    ASSERT_NE(g.GetTextEntry(), nullptr);
+    g.OnKeyDown(IKeyPress(kVK_BACK));
+    g.OnKeyDown(IKeyPress(c.typed.c_str()));
+    ASSERT_EQ(g.GetTextEntry()->GetString(), c.typed);
+    g.OnKeyDown(IKeyPress(kVK_RETURN));
+    ASSERT_EQ(g.GetTextEntry(), nullptr);
+    if (c.value == kUnchanged)
+    {
+      EXPECT_EQ(dlg.GetParam(c.param)->Value(), before);
+      EXPECT_TRUE(dlg.mSent.empty());
+      EXPECT_TRUE(dlg.mBegins.empty());
+      EXPECT_TRUE(dlg.mEnds.empty());
+    }
+    else
+    {
+      EXPECT_NEAR(dlg.GetParam(c.param)->Value(), c.value, 1e-9);
+      EXPECT_EQ(dlg.SendCount(c.param), 1);
+      EXPECT_EQ(dlg.mBegins, std::vector<int>{c.param});
+      EXPECT_EQ(dlg.mEnds, std::vector<int>{c.param});
+    }
+  }
 }
 
 TEST_F(Controls, APromptForAParameterWithDisplayTextsCoversTheControlAndKnowsItsTexts)

@@ -12,6 +12,7 @@
 // After gtest: Xlib's macros (None, Bool) would break its templates.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <string>
@@ -54,6 +55,34 @@ public:
 private:
   IColor mColor;
 };
+
+// Without an input method a key's text comes from its keysym, so that a Latin-1 or Unicode
+// character arrives as UTF-8 (not as the Latin-1 byte XLookupString gives, or nothing).
+TEST(X11KeysymText, LatinOneAndUnicodeKeysymsAndTheKeypadsAsciiText)
+{
+  const struct
+  {
+    unsigned long keysym;
+    std::string lookedUp;
+    std::string text;
+  } cases[] = {
+      {XK_a, "a", "a"},
+      {XK_A, "A", "A"},
+      {XK_comma, ",", ","},
+      {XK_eacute, "\xE9", "\u00E9"},
+      {XK_nobreakspace, "\xA0", "\u00A0"},
+      {0x1002212, "", "\u2212"}, // MINUS SIGN
+      {0x10020AC, "", "\u20AC"}, // EURO SIGN
+      {0x101F600, "", "\U0001F600"},
+      {XK_KP_Subtract, "-", "-"},
+      {XK_KP_Decimal, ".", "."},
+      {XK_KP_1, "1", "1"},
+      {XK_Shift_L, "", ""},
+      {XK_Cyrillic_a, "\xC1", ""}, // a legacy keysym looked up in another charset
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IGraphicsX11::KeysymText(c.keysym, c.lookedUp), c.text) << std::hex << c.keysym;
+}
 
 XvfbServer* gServer = nullptr;
 std::string gSkipReason;
