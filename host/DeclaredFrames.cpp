@@ -1,7 +1,8 @@
 #include "host/DeclaredFrames.h"
 
+#include "host/DescriptorIO.h"
+
 #include <cstring>
-#include <unistd.h>
 
 namespace
 {
@@ -10,6 +11,7 @@ namespace
 constexpr int kMaxChunks = 1000;
 // Sizes streaming writers leave in a header they cannot go back to.
 constexpr std::uint64_t kOpenLength = 0xFFFFFFFFu;
+constexpr std::uint64_t kOpenLongLength = ~std::uint64_t{0};
 
 std::uint64_t Little(const unsigned char* bytes, int count)
 {
@@ -27,9 +29,11 @@ std::uint64_t Big(const unsigned char* bytes, int count)
   return value;
 }
 
-bool ReadAt(int file, std::uint64_t offset, unsigned char* bytes, std::size_t count)
+bool ReadAt(DescriptorIO& file, std::uint64_t offset, unsigned char* bytes, std::size_t count)
 {
-  return pread(file, bytes, count, static_cast<off_t>(offset)) == static_cast<ssize_t>(count);
+  const auto wanted = static_cast<sf_count_t>(count);
+  return offset <= static_cast<std::uint64_t>(SF_COUNT_MAX) &&
+         file.ReadAt(static_cast<sf_count_t>(offset), bytes, wanted) == wanted;
 }
 
 bool Is(const unsigned char* bytes, const char* text) { return std::memcmp(bytes, text, 4) == 0; }
@@ -46,9 +50,15 @@ struct WaveData
   std::uint64_t mOffset = 0;
   std::uint64_t mSize = 0;
   std::uint64_t mLongSize = 0;
+
+  // The writer left the length open: the audio runs to the end of the file.
+  bool Open() const
+  {
+    return (mSize == 0 || mSize == kOpenLength) && (mLongSize == 0 || mLongSize == kOpenLongLength);
+  }
 };
 
-bool FindWaveData(int file, WaveData& data)
+bool FindWaveData(DescriptorIO& file, WaveData& data)
 {
   std::uint64_t offset = 12;
   unsigned char chunk[16];
@@ -73,19 +83,17 @@ bool IsWave(const unsigned char* head)
   return (Is(head, "RIFF") || Is(head, "RF64") || Is(head, "BW64")) && Is(head + 8, "WAVE");
 }
 
-std::int64_t WaveFrames(int file, int bytesPerFrame)
+std::int64_t WaveFrames(DescriptorIO& file, int bytesPerFrame)
 {
   WaveData data;
-  if (!FindWaveData(file, data))
+  if (!FindWaveData(file, data) || data.Open() || data.mSize == 0)
     return -1;
-  if (data.mSize == kOpenLength && data.mLongSize > 0)
-    return Frames(data.mLongSize, bytesPerFrame);
-  return data.mSize == 0 || data.mSize == kOpenLength ? -1 : Frames(data.mSize, bytesPerFrame);
+  return Frames(data.mSize == kOpenLength ? data.mLongSize : data.mSize, bytesPerFrame);
 }
 
 // Wave64: chunks named by 16-byte identifiers whose first 4 bytes read as the RIFF names, sizes of 8
 // bytes counting the 24 bytes of the chunk header, aligned to 8 bytes.
-std::int64_t Wave64Frames(int file, int bytesPerFrame)
+std::int64_t Wave64Frames(DescriptorIO& file, int bytesPerFrame)
 {
   std::uint64_t offset = 40;
   unsigned char chunk[24];
@@ -102,7 +110,7 @@ std::int64_t Wave64Frames(int file, int bytesPerFrame)
 }
 
 // AIFF and AIFF-C declare the frames themselves, in the COMM chunk.
-std::int64_t AiffFrames(int file)
+std::int64_t AiffFrames(DescriptorIO& file)
 {
   std::uint64_t offset = 12;
   unsigned char chunk[8];
@@ -124,7 +132,7 @@ std::int64_t AiffFrames(int file)
 
 } // namespace
 
-std::int64_t DeclaredFrames(int file, int bytesPerFrame)
+std::int64_t DeclaredFrames(DescriptorIO& file, int bytesPerFrame)
 {
   if (bytesPerFrame <= 0)
     return -1;
@@ -145,12 +153,11 @@ std::int64_t DeclaredFrames(int file, int bytesPerFrame)
   return -1;
 }
 
-std::int64_t OpenWaveDataOffset(int file)
+std::int64_t OpenWaveDataOffset(DescriptorIO& file)
 {
   unsigned char head[12];
   WaveData data;
-  if (!ReadAt(file, 0, head, sizeof(head)) || !IsWave(head) || !FindWaveData(file, data) || data.mLongSize > 0 ||
-      (data.mSize != 0 && data.mSize != kOpenLength))
+  if (!ReadAt(file, 0, head, sizeof(head)) || !IsWave(head) || !FindWaveData(file, data) || !data.Open())
     return -1;
   return static_cast<std::int64_t>(data.mOffset);
 }

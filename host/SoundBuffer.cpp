@@ -1,5 +1,6 @@
 #include "host/SoundBuffer.h"
 
+#include "host/InterruptGuard.h"
 #include "host/SoundFileReader.h"
 
 #include <cmath>
@@ -15,6 +16,12 @@ bool SoundBuffer::Load(SoundFileReader& reader, std::string& error)
     pointers.push_back(channel.data());
   for (;;)
   {
+    // A signal ends a long load as it ends a run, not taken for the end of playing that follows.
+    if (InterruptGuard::Interrupted())
+    {
+      error = InterruptGuard::Describe();
+      return false;
+    }
     const int got = reader.Read(pointers.data(), kChunk, error);
     if (got < 0)
       return false;

@@ -11,7 +11,8 @@ class SoundFileReader;
 class SoundBuffer
 {
 public:
-  // Reads the rest of the file; on failure the error names the file and the reason.
+  // Reads the rest of the file; on failure the error names the file and the reason, or the signal
+  // that ended the load.
   bool Load(SoundFileReader& reader, std::string& error);
 
   int Channels() const { return static_cast<int>(mChannels.size()); }

@@ -1,6 +1,8 @@
 #include "host/SoundFileReader.h"
 
 #include "host/DeclaredFrames.h"
+#include "host/DescriptorIO.h"
+#include "host/InterruptGuard.h"
 
 #include <sndfile.h>
 
@@ -14,6 +16,42 @@ namespace
 {
 // The data size a streaming writer leaves in a header it cannot go back to.
 constexpr std::uint64_t kOpenLength = 0xFFFFFFFFu;
+
+// libsndfile refuses an RF64 file whose length was left without a usable size (a ds64 chunk of all
+// ones, or none and a data chunk of all ones), while its WAVE reader takes the same chunks for those
+// of a RIFF file whose length was left open. Such a file is read as the program's I/O reads it, but
+// for its first four bytes, which read as RIFF.
+sf_count_t ReadAsRiff(void* data, sf_count_t bytes, void* user)
+{
+  const SF_VIRTUAL_IO& operations = *DescriptorIO::Operations();
+  const sf_count_t at = operations.tell(user);
+  const sf_count_t got = operations.read(data, bytes, user);
+  for (sf_count_t i = at; i < 4 && i < at + got; ++i)
+    static_cast<char*>(data)[i - at] = "RIFF"[i];
+  return got;
+}
+
+SF_VIRTUAL_IO* RiffOperations()
+{
+  static SF_VIRTUAL_IO operations = []
+  {
+    SF_VIRTUAL_IO riff = *DescriptorIO::Operations();
+    riff.read = &ReadAsRiff;
+    return riff;
+  }();
+  return &operations;
+}
+
+// The file starts as RF64 WAVE; read again from its start (a stream keeps what it read while its
+// header was parsed), and left there.
+bool StartsAsRF64(DescriptorIO& io)
+{
+  const SF_VIRTUAL_IO& operations = *DescriptorIO::Operations();
+  unsigned char head[12];
+  return operations.seek(0, SEEK_SET, &io) == 0 && io.ReadNext(head, sizeof(head)) == sizeof(head) &&
+         std::memcmp(head, "RF64", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0 &&
+         operations.seek(0, SEEK_SET, &io) == 0;
+}
 } // namespace
 
 SoundFileReader::~SoundFileReader()
@@ -27,8 +65,9 @@ SoundFileReader::~SoundFileReader()
 bool SoundFileReader::Open(const std::string& path, std::string& error)
 {
   mPath = path;
-  // Opened once: a pipe or a FIFO gives its bytes only once.
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened once: a pipe or a FIFO gives its bytes only once. Opened without blocking, so that a FIFO
+  // with no writer yet is waited for by the reads, where a signal ends the wait.
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat status = {};
   if (descriptor < 0 || fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode))
   {
@@ -39,22 +78,33 @@ bool SoundFileReader::Open(const std::string& path, std::string& error)
     return false;
   }
   mDescriptor = descriptor;
+  mIO = std::make_unique<DescriptorIO>(descriptor);
   SF_INFO info{};
-  mFile = sf_open_fd(descriptor, SFM_READ, &info, SF_FALSE);
+  // libsndfile may look beyond the audio while it reads the header, and come back to it.
+  mIO->KeepWhatIsRead(true);
+  mFile = sf_open_virtual(DescriptorIO::Operations(), SFM_READ, &info, mIO.get());
+  const std::string refusal = mFile ? "" : sf_strerror(nullptr);
+  const bool riff = !mFile && mIO->Failure() == 0 && StartsAsRF64(*mIO);
+  if (riff)
+    mFile = sf_open_virtual(RiffOperations(), SFM_READ, &info, mIO.get());
+  mIO->KeepWhatIsRead(false);
+  if (Failed(error))
+    return false;
   if (!mFile)
   {
-    error = "cannot read " + path + " as a sound file: " + sf_strerror(nullptr);
+    error = "cannot read " + path + " as a sound file: " + refusal;
     return false;
   }
   mChannels = info.channels;
   mSampleRate = info.samplerate;
   mFrames = info.frames;
-  mFormat = info.format;
+  mFormat = riff ? (info.format & ~SF_FORMAT_TYPEMASK) | SF_FORMAT_RF64 : info.format;
   mSamples = SampleFormat(info.format);
 
   const int bytesPerFrame = mSamples.Bytes() * mChannels;
-  const bool wave = (mFormat & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV || (mFormat & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAVEX;
-  if (!info.seekable)
+  const int container = mFormat & SF_FORMAT_TYPEMASK;
+  const bool wave = container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX || container == SF_FORMAT_RF64;
+  if (mIO->IsStream())
   {
     // A stream's header was written before its length was known: streaming writers leave it open
     // (0 or all ones, which libsndfile takes for a length), and libsndfile gives a stream of a
@@ -63,19 +113,21 @@ bool SoundFileReader::Open(const std::string& path, std::string& error)
                       mFrames >= static_cast<std::int64_t>(kOpenLength / static_cast<std::uint64_t>(bytesPerFrame));
     mLengthKnown = !open;
     // libsndfile would stop a WAVE stream at the length it read: the rest comes as raw samples.
-    return wave && open && bytesPerFrame > 0 ? ReadToTheEnd(-1, -1, error) : true;
+    return wave && open && bytesPerFrame > 0 ? ReadToTheEnd(mIO->Position(), -1, error) : true;
   }
-  const std::int64_t declared = DeclaredFrames(descriptor, bytesPerFrame);
+  const std::int64_t declared = DeclaredFrames(*mIO, bytesPerFrame);
+  if (Failed(error))
+    return false;
   if (declared > mFrames)
   {
     error = CutShort(declared, mFrames);
-    sf_close(mFile);
-    mFile = nullptr;
     return false;
   }
   // A WAVE file whose length was left open is read to its end: libsndfile reads none of it for a
   // length of 0, and no more than 4 GiB for all ones.
-  const std::int64_t start = wave && bytesPerFrame > 0 ? OpenWaveDataOffset(descriptor) : -1;
+  const std::int64_t start = wave && bytesPerFrame > 0 ? OpenWaveDataOffset(*mIO) : -1;
+  if (Failed(error))
+    return false;
   if (start >= 0 && (status.st_size - start) / bytesPerFrame > mFrames)
     return ReadToTheEnd(start, (status.st_size - start) / bytesPerFrame, error);
   return true;
@@ -83,24 +135,32 @@ bool SoundFileReader::Open(const std::string& path, std::string& error)
 
 bool SoundFileReader::ReadToTheEnd(std::int64_t start, std::int64_t frames, std::string& error)
 {
-  // libsndfile has read the header of a stream and nothing after it; a file is read from its start,
-  // as libsndfile takes a descriptor's offset for the start of a file embedded in a larger one.
+  // What follows the header is read as a file of its own: raw samples of the same format.
   sf_close(mFile);
   mFile = nullptr;
   SF_INFO info{};
   info.samplerate = mSampleRate;
   info.channels = mChannels;
   info.format = SF_FORMAT_RAW | (mFormat & SF_FORMAT_SUBMASK) | SF_ENDIAN_LITTLE;
-  if (start < 0 || lseek(mDescriptor, 0, SEEK_SET) == 0)
-    mFile = sf_open_fd(mDescriptor, SFM_READ, &info, SF_FALSE);
-  sf_count_t offset = start;
-  if (!mFile || (start >= 0 && (sf_command(mFile, SFC_SET_RAW_START_OFFSET, &offset, sizeof(offset)) != 0 ||
-                                sf_seek(mFile, 0, SEEK_SET) != 0)))
+  mIO->StartAt(start);
+  mFile = sf_open_virtual(DescriptorIO::Operations(), SFM_READ, &info, mIO.get());
+  if (Failed(error))
+    return false;
+  if (!mFile)
   {
-    error = "cannot read " + mPath + " as a sound file: " + sf_strerror(mFile);
+    error = "cannot read " + mPath + " as a sound file: " + sf_strerror(nullptr);
     return false;
   }
   mFrames = frames;
+  return true;
+}
+
+bool SoundFileReader::Failed(std::string& error) const
+{
+  if (mIO->Failure() == 0)
+    return false;
+  error = InterruptGuard::Interrupted() ? InterruptGuard::Describe()
+                                        : "cannot read " + mPath + ": " + std::strerror(mIO->Failure());
   return true;
 }
 
@@ -132,6 +192,8 @@ int SoundFileReader::Read(float* const* channels, int nFrames, std::string& erro
       for (int c = 0; c < mChannels; ++c)
         channels[c][f] = mFloatFrames[static_cast<std::size_t>(f * mChannels + c)];
   }
+  if (Failed(error))
+    return -1;
   if (read < nFrames && sf_error(mFile) != SF_ERR_NO_ERROR)
   {
     error = "cannot read " + mPath + " to its end: " + sf_strerror(mFile);

@@ -3,12 +3,18 @@
 #include "host/SampleFormat.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct sf_private_tag;
+class DescriptorIO;
 
-// Reads a sound file (libsndfile) block by block into per-channel float buffers.
+// Reads a sound file (libsndfile) block by block into per-channel float buffers. The file is read
+// through the program's own I/O (DescriptorIO), whose record is checked after every call into
+// libsndfile: a read or seek that failed anywhere, inside the header too, is an error, never audio
+// libsndfile made of what it got. A stream (a pipe, a FIFO) is waited for where a signal ends the
+// wait; the run then ends with InterruptGuard::Describe() for its error.
 class SoundFileReader
 {
 public:
@@ -18,8 +24,8 @@ public:
   SoundFileReader(const SoundFileReader&) = delete;
   SoundFileReader& operator=(const SoundFileReader&) = delete;
 
-  // Opens the file (a regular file, or a stream such as a pipe); on failure the error names the file
-  // and the reason.
+  // Opens the file (a regular file, or a stream such as a pipe or a FIFO, which may have no writer
+  // yet); on failure the error names the file and the reason.
   bool Open(const std::string& path, std::string& error);
 
   int Channels() const { return mChannels; }
@@ -37,14 +43,17 @@ public:
   int Read(float* const* channels, int nFrames, std::string& error);
 
 private:
-  // Reads the file's audio as raw samples of its format: frames of them from byte start of a file
-  // (both -1: all that follows the header in a stream). For WAVE audio whose length was left open.
+  // Reads the file's audio as raw samples of its format: frames of them from byte start (frames -1:
+  // all that follows in a stream). For WAVE and RF64 audio whose length was left open.
   bool ReadToTheEnd(std::int64_t start, std::int64_t frames, std::string& error);
+  // True when the I/O failed (error then says so, or names the signal that ended a wait).
+  bool Failed(std::string& error) const;
   // One line for a file that holds fewer frames than it announces.
   std::string CutShort(std::int64_t announced, std::int64_t present) const;
 
   std::string mPath;
   int mDescriptor = -1;
+  std::unique_ptr<DescriptorIO> mIO;
   sf_private_tag* mFile = nullptr;
   int mChannels = 0;
   int mSampleRate = 0;

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -64,8 +65,8 @@ std::string ReadText(const std::string& path)
 } // namespace
 
 ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
-                       long long fileSizeLimit, const std::vector<std::string>& environment,
-                       int standardOutput)
+                       long long fileSizeLimit, const std::vector<std::string>& environment, int standardOutput,
+                       int input)
 {
   const std::string outPath = mCapture / "stdout";
   const std::string errPath = mCapture / "stderr";
@@ -78,6 +79,8 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
                                      0644);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
+  if (input >= 0)
+    posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -242,6 +245,48 @@ bool WaitForTemporaryFile(const ScratchDir& dir, ProgramRun& run)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return false;
+}
+
+bool WaitUntilWaiting(ProgramRun& run)
+{
+  const std::string syscall = "/proc/" + std::to_string(run.Pid()) + "/syscall";
+  for (int i = 0; i < 5000 && run.Running(); ++i)
+  {
+    // The number of the system call it is blocked in comes first.
+    std::ifstream file(syscall);
+    long number = -1;
+    if (file >> number && number == SYS_ppoll)
+      return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+bool FeedFifo(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+  int fifo = -1;
+  for (int i = 0; i < 1000 && fifo < 0; ++i)
+  {
+    fifo = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fifo < 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (fifo < 0)
+    return false;
+  fcntl(fifo, F_SETFL, 0);
+  struct sigaction ignore = {}, previous = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
+  for (std::size_t done = 0; done < bytes.size();)
+  {
+    const ssize_t written = write(fifo, bytes.data() + done, bytes.size() - done);
+    if (written <= 0)
+      break;
+    done += static_cast<std::size_t>(written);
+  }
+  sigaction(SIGPIPE, &previous, nullptr);
+  close(fifo);
+  return true;
 }
 
 ScratchDir::ScratchDir()

@@ -60,14 +60,15 @@ private:
 // every signal at its default action, as from a shell, whatever the test process ignores; with a
 // file-size limit (bytes) its writes beyond that size fail, as on a disk that fills there (SIGXFSZ
 // ignored, so the write reports the failure). Entries of environment (NAME=VALUE) are added to the
-// program's environment. A standard output given as a descriptor replaces the collected one. A
-// program still running when the object goes is killed.
+// program's environment. A standard output given as a descriptor replaces the collected one; its
+// standard input is the descriptor input (-1: this process's). A program still running when the
+// object goes is killed.
 class ProgramRun
 {
 public:
   ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
              long long fileSizeLimit = -1, const std::vector<std::string>& environment = {},
-             int standardOutput = -1);
+             int standardOutput = -1, int input = -1);
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
@@ -79,6 +80,7 @@ public:
   RunResult Wait(double timeoutSeconds = -1.0);
   // Sends the program a signal.
   void Signal(int signal);
+  int Pid() const { return mPid; }
 
 private:
   void Collect(int status);
@@ -92,6 +94,14 @@ private:
 // Waits (a few seconds at most) until a file the program is writing appears in the folder under
 // its temporary name; false when the program ended or none appeared.
 bool WaitForTemporaryFile(const ScratchDir& dir, ProgramRun& run);
+
+// Waits (a few seconds at most) until the program is blocked waiting for a descriptor to be ready
+// (in ppoll, as the host program waits for input); false when it ended or never waited.
+bool WaitUntilWaiting(ProgramRun& run);
+
+// Writes the bytes into a FIFO once a reader has opened it (within a few seconds). A reader that
+// goes away early ends the writing; false when none came.
+bool FeedFifo(const std::string& path, const std::vector<unsigned char>& bytes);
 
 // Arguments with "@x" standing for the file x in the directory.
 std::vector<std::string> InDir(const ScratchDir& dir, const std::vector<std::string>& arguments);

@@ -500,35 +500,6 @@ TEST(HostUserFiles, WorkingFolderDeeperThanAPathTakes)
   close(deep);
 }
 
-// Writes the bytes into a FIFO once a reader has opened it (within a few seconds). A reader that
-// goes away early ends the writing; false when none came.
-bool FeedFifo(const std::string& path, const std::vector<unsigned char>& bytes)
-{
-  int fifo = -1;
-  for (int i = 0; i < 1000 && fifo < 0; ++i)
-  {
-    fifo = open(path.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fifo < 0)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (fifo < 0)
-    return false;
-  fcntl(fifo, F_SETFL, 0);
-  struct sigaction ignore = {}, previous = {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ignore, &previous);
-  for (std::size_t done = 0; done < bytes.size();)
-  {
-    const ssize_t written = write(fifo, bytes.data() + done, bytes.size() - done);
-    if (written <= 0)
-      break;
-    done += static_cast<std::size_t>(written);
-  }
-  sigaction(SIGPIPE, &previous, nullptr);
-  close(fifo);
-  return true;
-}
-
 TEST(HostUserFiles, StreamedInputIsReadToItsEnd)
 {
   // A WAV file through a pipe, its data length left open by the writer (all ones, or 0) or given.
