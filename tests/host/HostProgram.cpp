@@ -65,8 +65,8 @@ std::string ReadText(const std::string& path)
 } // namespace
 
 ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
-                       long long fileSizeLimit, const std::vector<std::string>& environment, int standardOutput,
-                       int input)
+                       long long fileSizeLimit, const std::vector<std::string>& environment,
+                       int standardOutput, int input)
 {
   const std::string outPath = mCapture / "stdout";
   const std::string errPath = mCapture / "stderr";

@@ -386,8 +386,9 @@ TEST(HostUserFiles, AnotherUsersFileInAStickyFolderIsRefusedBeforeTheRun)
   const RunResult run =
       RunProgram(program, AsOrdinaryUser({"process", dir / "in.wav", dir / "theirs.wav"}, program));
   EXPECT_EQ(run.mExitCode, 1);
-  EXPECT_EQ(run.mErr, "quendale-host: cannot write " + dir / "theirs.wav" + ": it belongs to another user, and in " +
-                          dir.Path() + " (a folder with the sticky bit) only its owner may replace it\n");
+  EXPECT_EQ(run.mErr, "quendale-host: cannot write " + dir / "theirs.wav" +
+                          ": it belongs to another user, and in " + dir.Path() +
+                          " (a folder with the sticky bit) only its owner may replace it\n");
   EXPECT_EQ(Snapshot(dir.Path()), before);
 }
 
