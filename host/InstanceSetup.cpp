@@ -10,6 +10,7 @@
 #include "host/InterruptGuard.h"
 
 #include <poll.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -83,6 +84,10 @@ bool FlushOutput(std::string& error)
     error = InterruptGuard::Describe();
   else if (!flushed)
     error = std::string("cannot write to the standard output: ") + std::strerror(errno);
+  // What could not be written is dropped: the program's exit would otherwise try again, and wait
+  // again for a reader that takes nothing.
+  if (!flushed || InterruptGuard::Interrupted())
+    __fpurge(stdout);
   return flushed && !InterruptGuard::Interrupted();
 }
 

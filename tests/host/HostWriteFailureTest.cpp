@@ -207,6 +207,35 @@ TEST(HostWriteFailure, SummaryThatCannotBeWrittenLeavesEveryTargetAsItWas)
   }
 }
 
+// A standard output that nobody reads holds a finished run before its outputs are put in place, but
+// only until a signal ends it there.
+TEST(HostWriteFailure, SignalEndsTheWaitForAReaderOfTheSummary)
+{
+  for (const int signal : {SIGINT, SIGTERM})
+  {
+    SCOPED_TRACE(sigabbrev_np(signal));
+    const TwoTargets run;
+    const std::map<std::string, std::string> before = Snapshot(run.dir.Path());
+    // A pipe filled to the brim, whose reader takes nothing.
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+    const std::vector<char> filler(4096, 'f');
+    while (write(ends[1], filler.data(), filler.size()) > 0)
+    {
+    }
+    ASSERT_EQ(fcntl(ends[1], F_SETFL, 0), 0);
+    ProgramRun program(QUENDALE_HOST_PROGRAM, run.Arguments(), -1, {}, ends[1]);
+    ASSERT_TRUE(WaitUntilWaiting(program));
+    program.Signal(signal);
+    const RunResult result = program.Wait(60.0);
+    close(ends[0]);
+    close(ends[1]);
+    EXPECT_EQ(result.mExitCode, 128 + signal);
+    EXPECT_EQ(result.mErr, std::string("quendale-host: interrupted (SIG") + sigabbrev_np(signal) + ")\n");
+    EXPECT_EQ(Snapshot(run.dir.Path()), before);
+  }
+}
+
 // The outputs are put in place all or none. Wherever a rename fails (a busy mount point, a failing
 // disk) or the folder cannot be flushed to the disk, with targets there or not, and on a file system
 // that cannot swap two names in one step too, a run either fails with every target as it was or
