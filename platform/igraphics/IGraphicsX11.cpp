@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <limits>
@@ -43,6 +44,31 @@ float ReadDisplayScale(Display* display)
   }
   XrmDestroyDatabase(db);
   return scale;
+}
+
+// Window trees deeper than this are not walked (a loop in a broken server's answers ends there).
+constexpr int kMaxTreeDepth = 64;
+
+// The ancestor of window that is a child of the root: the top-level window it lives in (or the
+// window manager's frame around that); 0 when there is none.
+Window TopLevelAncestor(Display* display, Window window)
+{
+  for (int depth = 0; depth < kMaxTreeDepth && window != 0; ++depth)
+  {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+      return 0;
+    if (children != nullptr)
+      XFree(children);
+    if (window == root)
+      return 0;
+    if (parent == root)
+      return window;
+    window = parent;
+  }
+  return 0;
 }
 
 IMouseMod ModFromState(unsigned int state, unsigned int button)
@@ -83,6 +109,9 @@ void* IGraphicsX11::OpenWindow(void* pParent)
   mDisplay = XOpenDisplay(nullptr);
   if (mDisplay == nullptr)
     return nullptr;
+  mErrors = XErrorTrap::Log();
+  mTrapped = XErrorTrap::Watch(mDisplay, &mErrors);
+  mWindowGone = false;
 
   SetScreenScale(ReadDisplayScale(mDisplay));
 
@@ -106,6 +135,14 @@ void* IGraphicsX11::OpenWindow(void* pParent)
     SetTitle(GetWindowTitle());
     SetClass(GetWindowInstanceName(), GetWindowClassName());
     UpdateSizeHints();
+  }
+  else
+  {
+    // The keys reach the editor through the host's top-level window: the focus leaving that window
+    // takes them too, and the editor's own window may see nothing but a change of the pointer's.
+    mHostTopLevel = TopLevelAncestor(mDisplay, parent);
+    if (mHostTopLevel != 0)
+      XSelectInput(mDisplay, mHostTopLevel, FocusChangeMask);
   }
 
   // A cursor without pixels, for hiding the pointer.
@@ -208,7 +245,7 @@ void IGraphicsX11::SetClass(const std::string& instanceName, const std::string& 
 // would cut a row or a column off the editor.)
 void IGraphicsX11::UpdateSizeHints()
 {
-  if (mDisplay == nullptr || !mTopLevel)
+  if (!WindowUsable() || !mTopLevel)
     return;
   const float smallest = ClampDrawScale(Width(), Height(), 0.f);
   const float largest = ClampDrawScale(Width(), Height(), std::numeric_limits<float>::max());
@@ -235,11 +272,19 @@ void IGraphicsX11::CloseWindow()
   if (mBackBuffer != nullptr)
     cairo_surface_destroy(mBackBuffer);
   mBackBuffer = nullptr;
+  // cairo keeps resources of its own on the connection until it closes: they are freed here, while
+  // errors are still trapped.
+  cairo_device_t* device =
+      mWindowSurface != nullptr ? cairo_device_reference(cairo_surface_get_device(mWindowSurface)) : nullptr;
   if (mWindowSurface != nullptr)
     cairo_surface_destroy(mWindowSurface);
   mWindowSurface = nullptr;
   if (mDisplay == nullptr)
+  {
+    if (device != nullptr)
+      cairo_device_destroy(device);
     return;
+  }
   if (mBlankCursor != 0)
     XFreeCursor(mDisplay, mBlankCursor);
   for (unsigned long& cursor : mShapeCursors)
@@ -248,11 +293,26 @@ void IGraphicsX11::CloseWindow()
   mBlankCursor = 0;
   mShapeCursors[0] = mShapeCursors[1] = mShapeCursors[2] = 0;
   CloseInputContext();
-  XDestroyWindow(mDisplay, mWindow);
+  XSync(mDisplay, False);
+  CheckErrors();
+  if (!mWindowGone)
+    XDestroyWindow(mDisplay, mWindow);
+  if (device != nullptr)
+  {
+    cairo_device_finish(device);
+    cairo_device_destroy(device);
+  }
+  // Every error the connection will bring is read before it is closed and no longer watched.
+  XSync(mDisplay, False);
+  if (mTrapped)
+    XErrorTrap::Release(mDisplay);
+  mTrapped = false;
   XCloseDisplay(mDisplay);
   mDisplay = nullptr;
   mWindow = 0;
   mTopLevel = false;
+  mHostTopLevel = 0;
+  mFocusMayBeLost = false;
   mResizeSerial = 0;
   mConfigured = false;
   mAnsweredWidth = mAnsweredHeight = -1;
@@ -261,7 +321,7 @@ void IGraphicsX11::CloseWindow()
 
 void IGraphicsX11::ApplyCursor()
 {
-  if (mDisplay == nullptr)
+  if (!WindowUsable())
     return;
   XDefineCursor(mDisplay, mWindow, mCursorHidden ? mBlankCursor : mShapeCursors[static_cast<int>(mCursor)]);
   XFlush(mDisplay);
@@ -291,7 +351,7 @@ void IGraphicsX11::OnWindowResized()
   mBackBuffer = nullptr;
   // While the window is being made (the display scale is read before it exists) there is nothing
   // to resize: the window is made at the new size.
-  if (mDisplay == nullptr || mWindowSurface == nullptr)
+  if (!WindowUsable() || mWindowSurface == nullptr)
     return;
   cairo_xlib_surface_set_size(mWindowSurface, WindowPixelWidth(), WindowPixelHeight());
   ResizeWindowToEditor();
@@ -324,9 +384,9 @@ void IGraphicsX11::FollowWindowSize(int width, int height)
 
 void IGraphicsX11::ProcessFrame()
 {
-  if (mDisplay == nullptr)
+  if (!WindowUsable())
     return;
-  while (mDisplay != nullptr && XPending(mDisplay) > 0)
+  while (WindowUsable() && XPending(mDisplay) > 0)
   {
     XEvent event;
     XNextEvent(mDisplay, &event);
@@ -335,14 +395,92 @@ void IGraphicsX11::ProcessFrame()
       continue;
     HandleEvent(event);
   }
+  CheckErrors();
+  if (!WindowUsable())
+    return;
+  if (mFocusMayBeLost)
+  {
+    mFocusMayBeLost = false;
+    if (GetTextEntry() != nullptr && !KeyboardReachesWindow())
+      OnFocusLost();
+  }
   // Only the last size counts: the window may have been resized several times since the last frame.
-  if (mDisplay != nullptr && mConfigured)
+  if (WindowUsable() && mConfigured)
   {
     mConfigured = false;
     FollowWindowSize(mConfiguredWidth, mConfiguredHeight);
   }
-  if (mDisplay != nullptr && (mExposed || IsDirty()))
+  if (WindowUsable() && (mExposed || IsDirty()))
     Paint();
+}
+
+void IGraphicsX11::CheckErrors()
+{
+  if (mErrors.mCount == 0 || mDisplay == nullptr)
+    return;
+  const XErrorTrap::Log errors = mErrors;
+  mErrors = XErrorTrap::Log();
+  // The server tells a window's destruction before the errors of the requests that came after it:
+  // when those errors are read, the notice is already queued.
+  XEvent destroyed;
+  if (!mWindowGone && XCheckTypedWindowEvent(mDisplay, mWindow, DestroyNotify, &destroyed) == True)
+    mWindowGone = true;
+  if (mWindowGone)
+    return;
+  char text[128] = "";
+  XGetErrorText(mDisplay, errors.mErrorCode, text, sizeof(text));
+  char number[16];
+  std::snprintf(number, sizeof(number), "%u", static_cast<unsigned>(errors.mRequestCode));
+  char request[64] = "";
+  XGetErrorDatabaseText(mDisplay, "XRequest", number, number, request, sizeof(request));
+  char more[48] = "";
+  if (errors.mCount > 1)
+    std::snprintf(more, sizeof(more), " (and %d more)", errors.mCount - 1);
+  std::fprintf(stderr, "igraphics: X error %s from request %s on resource 0x%lx%s; the editor goes on\n", text,
+               request, errors.mResourceID, more);
+}
+
+bool IGraphicsX11::KeyboardReachesWindow() const
+{
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(mDisplay, &focus, &revert);
+  if (focus == mWindow)
+    return true;
+  if (focus == None)
+    return false;
+  // The deepest window under the pointer: the window has no children of its own.
+  Window pointer = RootWindow(mDisplay, DefaultScreen(mDisplay));
+  for (int depth = 0; depth < kMaxTreeDepth; ++depth)
+  {
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    if (XQueryPointer(mDisplay, pointer, &root, &child, &rootX, &rootY, &x, &y, &mask) == False || child == None)
+      break;
+    pointer = child;
+  }
+  if (pointer != mWindow)
+    return false;
+  if (focus == PointerRoot)
+    return true;
+  Window window = mWindow;
+  for (int depth = 0; depth < kMaxTreeDepth; ++depth)
+  {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(mDisplay, window, &root, &parent, &children, &count) == 0)
+      return false;
+    if (children != nullptr)
+      XFree(children);
+    if (parent == focus)
+      return true;
+    if (parent == root || parent == 0)
+      return false;
+    window = parent;
+  }
+  return false;
 }
 
 void IGraphicsX11::Paint()
@@ -462,17 +600,15 @@ void IGraphicsX11::HandleEvent(const XEvent& event)
     HandleKeyPress(event);
     break;
   case FocusIn:
-    if (mInputContext != nullptr)
+    if (mInputContext != nullptr && event.xfocus.window == mWindow)
       XSetICFocus(mInputContext);
     break;
   case FocusOut:
-    if (mInputContext != nullptr)
-      XUnsetICFocus(mInputContext);
-    // A grab takes the keys only for a while, and focus that stays within the window, or that only
-    // followed the pointer, was never the window's to lose.
-    if (event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab &&
-        event.xfocus.detail != NotifyInferior && event.xfocus.detail != NotifyPointer)
-      OnFocusLost();
+    HandleFocusOut(event);
+    break;
+  case DestroyNotify:
+    if (event.xdestroywindow.window == mWindow)
+      mWindowGone = true;
     break;
   case MappingNotify:
     XRefreshKeyboardMapping(const_cast<XMappingEvent*>(&event.xmapping));
@@ -484,6 +620,20 @@ void IGraphicsX11::HandleEvent(const XEvent& event)
   default:
     break;
   }
+}
+
+void IGraphicsX11::HandleFocusOut(const XEvent& event)
+{
+  const XFocusChangeEvent& focus = event.xfocus;
+  if (mInputContext != nullptr && focus.window == mWindow)
+    XUnsetICFocus(mInputContext);
+  // A grab takes the keys only for a while, and focus that moves into the window (or, on the host's
+  // top-level, to a window within it) is not lost. Whether the keys still reach the window is asked
+  // after the frame's events: the focus may have come back, and one that only followed the pointer
+  // (the window's details alone cannot tell) may have left it.
+  if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab || focus.detail == NotifyInferior)
+    return;
+  mFocusMayBeLost = true;
 }
 
 void IGraphicsX11::HandleKeyPress(const XEvent& event)
@@ -516,11 +666,16 @@ void IGraphicsX11::HandleKeyPress(const XEvent& event)
   case XK_KP_Enter: press.VK = kVK_RETURN; break;
   case XK_Escape: press.VK = kVK_ESCAPE; break;
   case XK_BackSpace: press.VK = kVK_BACK; break;
-  case XK_Delete: press.VK = kVK_DELETE; break;
-  case XK_Left: press.VK = kVK_LEFT; break;
-  case XK_Right: press.VK = kVK_RIGHT; break;
-  case XK_Home: press.VK = kVK_HOME; break;
-  case XK_End: press.VK = kVK_END; break;
+  case XK_Delete:
+  case XK_KP_Delete: press.VK = kVK_DELETE; break;
+  case XK_Left:
+  case XK_KP_Left: press.VK = kVK_LEFT; break;
+  case XK_Right:
+  case XK_KP_Right: press.VK = kVK_RIGHT; break;
+  case XK_Home:
+  case XK_KP_Home: press.VK = kVK_HOME; break;
+  case XK_End:
+  case XK_KP_End: press.VK = kVK_END; break;
   default:
     if (text.empty())
       return;

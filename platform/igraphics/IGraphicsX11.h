@@ -1,6 +1,7 @@
 #pragma once
 
 #include "igraphics/IGraphics.h"
+#include "igraphics/XErrorTrap.h"
 #include "iplug/Timer.h"
 
 #include <memory>
@@ -47,8 +48,9 @@ public:
 
   // One frame: handles every pending event of the window, then redraws when something changed.
   void ProcessFrame();
-  // The window manager asked to close a top-level window; the host decides.
-  bool CloseRequested() const override { return mCloseRequested; }
+  // The window manager asked to close a top-level window, or the window is gone (destroyed by
+  // another program); the host decides.
+  bool CloseRequested() const override { return mCloseRequested || mWindowGone; }
   Display* GetDisplay() const { return mDisplay; }
   unsigned long GetWindow() const { return mWindow; }
   int WindowPixelWidth() const;
@@ -65,6 +67,16 @@ protected:
 
 private:
   void HandleEvent(const _XEvent& event);
+  // A focus change on the window or the top-level it lives in.
+  void HandleFocusOut(const _XEvent& event);
+  // Whether key presses reach the window: it has the focus, or the pointer is in it while the
+  // focus is on one of its ancestors or follows the pointer.
+  bool KeyboardReachesWindow() const;
+  // The errors trapped since the last look: those of a window that is gone are its own; any other
+  // is reported.
+  void CheckErrors();
+  // The window can be drawn into and asked things of.
+  bool WindowUsable() const { return mDisplay != nullptr && !mWindowGone; }
   void HandleKeyPress(const _XEvent& event);
   // The input method and the window's input context, when the display has one to offer.
   void OpenInputContext();
@@ -107,6 +119,15 @@ private:
   bool mExposed = false;
   bool mCloseRequested = false;
   bool mTopLevel = false;
+  // In a host's window: the ancestor that is a child of the root (the host's top-level, or the
+  // window manager's frame around it), whose focus changes are watched; else 0.
+  unsigned long mHostTopLevel = 0;
+  // A focus change since the last frame may have taken the keyboard.
+  bool mFocusMayBeLost = false;
+  // Destroyed by another program.
+  bool mWindowGone = false;
+  XErrorTrap::Log mErrors;
+  bool mTrapped = false; // mErrors is watched
   // The request number of the last resize asked for: a configuration reported before it is stale.
   unsigned long mResizeSerial = 0;
   bool mConfigured = false; // a configuration since the last frame, of this size:
