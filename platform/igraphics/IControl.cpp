@@ -36,7 +36,7 @@ std::string WithPlainSignAndPoint(std::string_view text)
 }
 
 // The value that a confirmed prompt's text stands for, the blanks around it aside: a display text of
-// the parameter, or the whole text as a number optionally followed by the parameter's label (its
+// the parameter (matched as units are: in any case, with U+2212 as its minus sign), or the whole text as a number optionally followed by the parameter's label (its
 // unit), in any case, directly or after one blank. False for any other text. A number beyond the
 // range is returned as it is (one a double cannot hold as infinity or zero): the parameter brings it
 // to the nearest end.
@@ -51,21 +51,21 @@ bool ReadEntry(const IParam& param, std::string_view typed, double& value)
   if (param.GetStepped() && param.GetStep() > 0.0 && param.GetRange() / param.GetStep() <= 1000.0)
     for (double v = param.GetMin(); v <= param.GetMax(); v += param.GetStep())
       candidates.push_back(v);
+  const std::string plain = WithPlainSignAndPoint(typed);
   for (const double v : candidates)
   {
     const char* text = param.GetDisplayText(v);
-    if (text != nullptr && typed == text)
+    if (text != nullptr && SameIgnoringCase(plain, WithPlainSignAndPoint(text)))
     {
       value = v;
       return true;
     }
   }
 
-  const std::string text = WithPlainSignAndPoint(typed);
-  const std::size_t length = NumberWithUnitLength(text, param.GetLabel());
+  const std::size_t length = NumberWithUnitLength(plain, param.GetLabel());
   if (length == 0)
     return false;
-  NumberValue(std::string_view(text).substr(0, length), value);
+  NumberValue(std::string_view(plain).substr(0, length), value);
   return true;
 }
 } // namespace

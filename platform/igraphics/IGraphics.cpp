@@ -482,7 +482,10 @@ void IGraphics::CommitTextEntry()
   const std::unique_ptr<ITextEntry> entry = std::move(mTextEntry);
   mTextEntryDragging = false;
   mNeedsRedraw = true;
-  entry->GetControl().OnTextEntryCompletion(entry->GetString().c_str(), entry->GetValIdx());
+  // The text a prompt opens with is the value's display, rounded: confirmed as it is, it would move
+  // the value to the rounding.
+  if (entry->Edited())
+    entry->GetControl().OnTextEntryCompletion(entry->GetString().c_str(), entry->GetValIdx());
 }
 
 void IGraphics::CancelTextEntry()

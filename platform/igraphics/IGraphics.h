@@ -178,7 +178,8 @@ public:
   const char* GetShownTooltip() const;
 
   // The value prompt: a text field over bounds holding str; Return confirms (the control's
-  // OnTextEntryCompletion gets the text), Escape cancels. While it is open it is modal: the wheel
+  // OnTextEntryCompletion gets the text, when it was edited: an unedited one changes nothing),
+  // Escape cancels. While it is open it is modal: the wheel
   // does nothing, and a press outside it confirms it and goes no further (nor does the second press
   // of a double-click that began so). Losing the keyboard focus confirms it too (OnFocusLost).
   void CreateTextEntry(IControl& control, const IText& text, const IRECT& bounds, const char* str, int valIdx);

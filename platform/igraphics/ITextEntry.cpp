@@ -155,15 +155,23 @@ void ITextEntry::OnKey(const IKeyPress& key)
   case kVK_NONE:
     for (const char32_t c : DecodeUtf8(key.utf8))
       if (c >= 0x20 && c != 0x7F)
-        stb_textedit_key(&mState->string, &mState->edit, static_cast<unsigned int>(c));
+        ApplyKey(static_cast<unsigned int>(c));
     KeepCaretInView();
     return;
   default: return;
   }
   if (key.S)
     code |= STB_TEXTEDIT_K_SHIFT;
-  stb_textedit_key(&mState->string, &mState->edit, code);
+  ApplyKey(code);
   KeepCaretInView();
+}
+
+void ITextEntry::ApplyKey(unsigned int code)
+{
+  // Each step counts: typing over the selection the text it held is an edit.
+  const std::u32string before = mState->string.chars;
+  stb_textedit_key(&mState->string, &mState->edit, code);
+  mEdited = mEdited || mState->string.chars != before;
 }
 
 float ITextEntry::TextWidth() const { return PrefixWidth(&mState->string, mState->string.chars.size()); }

@@ -39,6 +39,8 @@ public:
   int GetSelectionEnd() const;
   // Where the caret is drawn (layout units).
   float GetCaretX() const;
+  // The text was changed since the field opened (the caret or the selection moving changes nothing).
+  bool Edited() const { return mEdited; }
 
   // An editing key or typed text; Return and Escape are the context's.
   void OnKey(const IKeyPress& key);
@@ -50,6 +52,8 @@ public:
 
 private:
   struct State;
+  // One key of stb_textedit's.
+  void ApplyKey(unsigned int code);
   // Left edge of the text as aligned, or scrolled, in the field.
   float TextLeft() const;
   float TextWidth() const;
@@ -66,6 +70,7 @@ private:
   int mValIdx;
   std::unique_ptr<State> mState;
   float mScroll = 0.f; // how far a text longer than the room is moved left
+  bool mEdited = false;
 };
 
 } // namespace iplug::igraphics

@@ -22,16 +22,6 @@ std::size_t Digits(std::string_view text, std::size_t at)
   return count;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b)
-{
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 // Whether a number is 1 or more in magnitude: the decimal exponent of its first significant digit,
 // its exponent part added, is positive. Decides, for a number a double cannot hold, whether it is too
 // large or too small (a double holds every magnitude from about 1e-323 to 1e308).
@@ -70,6 +60,16 @@ bool AtLeastOne(std::string_view number)
 }
 
 } // namespace
+
+bool SameIgnoringCase(std::string_view a, std::string_view b)
+{
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
 
 std::size_t NumberLength(std::string_view text)
 {

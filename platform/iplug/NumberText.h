@@ -20,6 +20,9 @@ std::size_t NumberLength(std::string_view text);
 // taken.
 std::size_t NumberWithUnitLength(std::string_view text, std::string_view unit);
 
+// Whether two texts are the same but for the case of ASCII letters ("-inf" and "-INF").
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
 // The value of a number NumberLength took whole. False when a double cannot hold it; value is then
 // plus or minus infinity for a number too large ("1e400") and plus or minus zero for one too small
 // ("1e-400").

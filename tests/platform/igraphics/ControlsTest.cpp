@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -329,7 +330,7 @@ TEST_F(Controls, TheValuePromptIsOffByDefaultAndSetsTheParameterFromConfirmedTex
   EXPECT_DOUBLE_EQ(dlg.GetParam(kLevel)->Value(), 1.0);
 }
 
-// The confirmed text is read whole: a display text, or a number (a decimal comma as a point, U+2212
+// The confirmed text is read whole: a display text in any case (U+2212 as its minus), or a number (a decimal comma as a point, U+2212
 // as a minus) optionally followed by the parameter's label in any case, directly or after one blank.
 // A number out of range goes to the nearest end; any other text changes and sends nothing.
 TEST_F(Controls, TheValuePromptReadsTheWholeTypedText)
@@ -364,6 +365,11 @@ TEST_F(Controls, TheValuePromptReadsTheWholeTypedText)
       {kFader, "-7.5dB", -7.5},
       {kFader, minusSign + "7,5 db", -7.5},
       {kFader, "-INF", -96.0},
+      // Display texts are matched as units are: in any case, with U+2212 as the minus sign.
+      {kFader, "-inf", -96.0},
+      {kFader, "-Inf", -96.0},
+      {kFader, minusSign + "INF", -96.0},
+      {kFader, " " + minusSign + "inf ", -96.0},
       {kPlain, "5", 5.0},
       // Out of range: the nearest end.
       {kLevel, "42", 10.0},
@@ -392,7 +398,9 @@ TEST_F(Controls, TheValuePromptReadsTheWholeTypedText)
       {kLevel, "0x3", kUnchanged},
       {kLevel, "", kUnchanged},
       {kLevel, " ", kUnchanged},
-      {kFader, "-inf", kUnchanged},
+      {kFader, "INF", kUnchanged},
+      {kFader, "- INF", kUnchanged},
+      {kLevel, "-INF", kUnchanged}, // another parameter's display text
       {kPlain, "5dB", kUnchanged},
       {kPlain, "5 ms", kUnchanged},
   };
@@ -424,6 +432,55 @@ TEST_F(Controls, TheValuePromptReadsTheWholeTypedText)
       EXPECT_EQ(dlg.mBegins, std::vector<int>{c.param});
       EXPECT_EQ(dlg.mEnds, std::vector<int>{c.param});
     }
+  }
+}
+
+// The prompt opens with the value's display, rounded: confirmed without an edit, by any way of
+// confirming, it changes nothing and sends nothing. Moving the caret is no edit; typing the shown
+// text again is one.
+TEST_F(Controls, APromptConfirmedUneditedChangesAndSendsNothing)
+{
+  auto* knob = new IBKnobControl(IRECT(0, 0, 100, 60), g.LoadBitmap("Two.png", 2), kLevel);
+  g.AttachControl(knob);
+  knob->DisablePrompt(false);
+  const auto pressEnter = [this] { g.OnKeyDown(IKeyPress(kVK_RETURN)); };
+  const struct
+  {
+    const char* how;
+    std::vector<IKeyPress> keys;
+    std::function<void()> confirm;
+    double value;
+  } cases[] = {
+      {"Return", {}, pressEnter, 7.26},
+      {"a press outside", {}, [this] { g.OnMouseDown(150.f, 90.f, kLeft); }, 7.26},
+      {"the keyboard focus lost", {}, [this] { g.OnFocusLost(); }, 7.26},
+      {"a press inside, then Return", {}, [this] { g.OnMouseDown(50.f, 30.f, kLeft); g.OnKeyDown(IKeyPress(kVK_RETURN)); }, 7.26},
+      {"caret moves, then Return",
+       {IKeyPress(kVK_LEFT), IKeyPress(kVK_HOME), IKeyPress(kVK_END), IKeyPress(kVK_RIGHT), IKeyPress(kVK_LEFT)},
+       pressEnter,
+       7.26},
+      {"a Delete at the end, then Return", {IKeyPress(kVK_END), IKeyPress(kVK_DELETE)}, pressEnter, 7.26},
+      {"the shown text typed again", {IKeyPress("7.3")}, pressEnter, 7.3},
+      {"a character typed and deleted", {IKeyPress(kVK_END), IKeyPress("1"), IKeyPress(kVK_BACK)}, pressEnter, 7.3},
+  };
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.how);
+    dlg.GetParam(kLevel)->Set(7.26);
+    knob->SetValueFromDelegate(dlg.GetParam(kLevel)->ToNormalized(7.26));
+    dlg.ClearRecords();
+    knob->PromptUserInput(0);
+    ASSERT_NE(g.GetTextEntry(), nullptr);
+    ASSERT_EQ(g.GetTextEntry()->GetString(), "7.3");
+    for (const IKeyPress& key : c.keys)
+      g.OnKeyDown(key);
+    c.confirm();
+    EXPECT_EQ(g.GetTextEntry(), nullptr);
+    EXPECT_EQ(dlg.GetParam(kLevel)->Value(), c.value);
+    EXPECT_EQ(dlg.SendCount(kLevel), c.value == 7.26 ? 0 : 1);
+    EXPECT_EQ(dlg.mBegins.empty(), c.value == 7.26);
+    EXPECT_EQ(dlg.mEnds.empty(), c.value == 7.26);
+    g.OnMouseUp(150.f, 90.f, kLeft);
   }
 }
 
