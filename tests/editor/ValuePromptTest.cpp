@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -319,6 +320,64 @@ TEST(ValuePrompt, TheTypedTextIsReadWhole)
     for (size_t i = 0; i < after.size(); ++i)
       EXPECT_NEAR(after[i], expected[i], 1e-9) << plug.GetParam(static_cast<int>(i))->GetName();
   }
+}
+
+// A prompt opened by accident and confirmed without an edit leaves every parameter at its exact value,
+// though the prompt showed it rounded (26.04 Hz as "26.0", 0.797 dB as "0.8").
+TEST(ValuePrompt, APromptConfirmedUneditedKeepsTheExactValue)
+{
+  EditorRig rig;
+  IGraphics& g = rig.Open();
+  Quendale& plug = rig.Plug();
+  rig.SetFromHost(kHPFFreq, 26.04);
+  rig.SetFromHost(kRelease, 7.22);
+  rig.SetFromHost(kGain, 0.797);
+  rig.SetFromHost(kOutFader, -12.345);
+  rig.Tick();
+  const struct
+  {
+    const char* control;
+    float x, y;
+  } controls[] = {{"HPF freq", kHPFX, kHPFY},
+                  {"Release", kReleaseX, kReleaseY},
+                  {"Gain", kGainX, kGainY},
+                  {"Out Fader", 380.f, 130.f}};
+  const struct
+  {
+    const char* how;
+    std::function<void()> confirm;
+  } confirms[] = {
+      {"Return", [&g] { g.OnKeyDown(IKeyPress(kVK_RETURN)); }},
+      {"a press elsewhere", [&g] { g.OnMouseDown(200.f, 50.f, kLeft); g.OnMouseUp(200.f, 50.f, kLeft); }},
+      {"a double-click elsewhere",
+       [&g]
+       {
+         g.OnMouseDown(255.f, 140.f, kLeft);
+         g.OnMouseUp(255.f, 140.f, kLeft);
+         g.OnMouseDblClick(255.f, 140.f, kLeft);
+         g.OnMouseUp(255.f, 140.f, kLeft);
+       }},
+      {"the keyboard focus lost", [&g] { g.OnFocusLost(); }},
+  };
+  const auto controlValues = [&g]
+  {
+    std::vector<double> values;
+    for (int i = 0; i < g.NControls(); ++i)
+      values.push_back(g.GetControl(i)->GetValue());
+    return values;
+  };
+  const std::vector<double> before = ParamValues(plug);
+  const std::vector<double> shown = controlValues();
+  for (const auto& c : controls)
+    for (const auto& confirm : confirms)
+    {
+      SCOPED_TRACE(std::string(c.control) + ", confirmed by " + confirm.how);
+      Prompt(g, c.x, c.y, "");
+      confirm.confirm();
+      EXPECT_EQ(g.GetTextEntry(), nullptr);
+      EXPECT_EQ(ParamValues(plug), before);
+      EXPECT_EQ(controlValues(), shown);
+    }
 }
 
 // The pixels of the rendered editor that lie wholly outside the rectangle (layout units) at the
