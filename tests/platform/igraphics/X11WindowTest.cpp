@@ -401,4 +401,64 @@ TEST_F(X11Window, TheWindowsReportOfAnEarlierSizeDoesNotUndoADrag)
   EXPECT_EQ(ServerSize(), (std::pair{300, 150}));
 }
 
+// Another program destroys the window (as a host may destroy its own window before it closes the
+// editor): the process goes on, nothing more is drawn into it, the window counts as closed, nothing is
+// reported, and closing the editor afterwards is clean.
+TEST_F(X11Window, AWindowDestroyedByAnotherProgramCountsAsClosed)
+{
+  ASSERT_TRUE(RunUntil([] { return true; }));
+  testing::internal::CaptureStderr();
+  XDestroyWindow(sender, window->GetWindow());
+  XSync(sender, False);
+  // Requests made before the editor learns of it fail on the server.
+  window->SetMouseCursor(ECursor::HAND);
+  XSync(window->GetDisplay(), False);
+  window->SetAllControlsDirty();
+  window->ProcessFrame();
+  EXPECT_TRUE(RunUntil([this] { return window->CloseRequested(); }));
+  window->SetAllControlsDirty();
+  window->ProcessFrame();
+  EXPECT_TRUE(window->IsDirty()); // not drawn
+  dlg.CloseWindow();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+int gForeignErrors = 0;
+int CountForeignError(Display*, XErrorEvent*)
+{
+  ++gForeignErrors;
+  return 0;
+}
+
+// The error handler is the process's: errors on the editor's connection are its own (one line on
+// stderr for an error not caused by a window that is gone), those on any other connection reach the
+// handler installed before, which is put back when the editor closes.
+TEST_F(X11Window, ErrorsOnOtherConnectionsReachThePreviousHandler)
+{
+  dlg.CloseWindow();
+  const XErrorHandler original = XSetErrorHandler(CountForeignError);
+  gForeignErrors = 0;
+  ASSERT_NE(dlg.OpenWindow(nullptr), nullptr);
+  window = static_cast<IGraphicsX11*>(dlg.GetUI());
+  constexpr unsigned long kNoSuchWindow = 0x3FFFFFFFul;
+
+  XMapWindow(sender, kNoSuchWindow);
+  XSync(sender, False);
+  EXPECT_EQ(gForeignErrors, 1);
+
+  testing::internal::CaptureStderr();
+  XMapWindow(window->GetDisplay(), kNoSuchWindow);
+  XMapWindow(window->GetDisplay(), kNoSuchWindow);
+  XSync(window->GetDisplay(), False);
+  window->ProcessFrame();
+  const std::string reported = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(gForeignErrors, 1);
+  EXPECT_EQ(reported, "igraphics: X error BadWindow (invalid Window parameter) from request X_MapWindow on resource "
+                      "0x3fffffff (and 1 more); the editor goes on\n");
+  EXPECT_FALSE(window->CloseRequested());
+
+  dlg.CloseWindow();
+  EXPECT_EQ(XSetErrorHandler(original), CountForeignError);
+}
+
 } // namespace
