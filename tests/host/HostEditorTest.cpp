@@ -286,6 +286,33 @@ TEST(HostRun, TheWindowTakesAClickAndClosingItEndsTheProgram)
   EXPECT_EQ(FindWindow(display.get(), 520, 300), 0u);
 }
 
+// Another program destroys the window (as `xdotool windowclose` does, or a host closing its own window
+// first): the run ends as when the window is closed, with its output kept and the time played told.
+TEST(HostRun, AWindowDestroyedByAnotherProgramEndsTheRunNormally)
+{
+  igtest::XvfbServer server;
+  if (!server.Start())
+    GTEST_SKIP() << server.Error();
+  const ScratchDir dir;
+  WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 2, SF_FORMAT_PCM_16, 4410);
+  ProgramRun run(QUENDALE_HOST_PROGRAM, {"run", dir / "in.wav", "--output", dir / "out.wav"});
+  const DisplayConnection display = Connect(server);
+  ASSERT_NE(display, nullptr);
+  const Window window = WaitForWindow(display.get(), run, 520, 300);
+  ASSERT_NE(window, 0u) << run.Wait(0).mErr;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  XDestroyWindow(display.get(), window);
+  XFlush(display.get());
+  const RunResult result = run.Wait(30);
+  ASSERT_EQ(result.mExitCode, 0) << result.mErr;
+  EXPECT_EQ(WithoutFontNotice(result.mErr), "");
+  EXPECT_NE(result.mOut.find("in.wav: played "), std::string::npos) << result.mOut;
+  Sound out;
+  ASSERT_TRUE(ReadSound(dir / "out.wav", out));
+  EXPECT_GT(out.Frames(), 4410);
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"in.wav", "out.wav"}));
+}
+
 // With the desktop's fonts at 192 dpi the window has two pixels per point, its size hints too; a
 // resize from outside scales the editor to fit and the window to the editor; closing it still ends
 // the program normally.
