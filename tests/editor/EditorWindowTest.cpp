@@ -262,4 +262,121 @@ TEST_F(EditorWindow, LosingTheKeyboardFocusConfirmsThePrompt)
   XDestroyWindow(sender, other);
 }
 
+// With NumLock off the keypad's navigation keys and its Enter act as their main-keyboard twins.
+TEST_F(EditorWindow, TheKeypadsNavigationKeysActAsTheirTwins)
+{
+  const struct
+  {
+    const char* keyboard;
+    unsigned long home, end, left, right, del, enter;
+  } keyboards[] = {{"main keyboard", XK_Home, XK_End, XK_Left, XK_Right, XK_Delete, XK_Return},
+                   {"keypad", XK_KP_Home, XK_KP_End, XK_KP_Left, XK_KP_Right, XK_KP_Delete, XK_KP_Enter}};
+  for (const auto& k : keyboards)
+  {
+    SCOPED_TRACE(k.keyboard);
+    plug->GetParam(kGain)->Set(0.0);
+    ASSERT_TRUE(OpenPrompt(113, 150)); // "Gain"
+    // "25", "125", "12" (the 5 deleted), "1.2"
+    for (const unsigned long key : {static_cast<unsigned long>(XK_2), static_cast<unsigned long>(XK_5), k.home,
+                                    static_cast<unsigned long>(XK_1), k.end, k.left, k.del, k.home, k.right,
+                                    static_cast<unsigned long>(XK_period)})
+    {
+      ASSERT_NE(XKeysymToKeycode(sender, key), 0) << std::hex << key;
+      SendKeysym(key);
+    }
+    RunTimersUntil([this] { return window->GetTextEntry()->GetString() == "1.2"; });
+    EXPECT_EQ(window->GetTextEntry()->GetString(), "1.2");
+    SendKeysym(k.enter);
+    RunTimersUntil([this] { return window->GetTextEntry() == nullptr; });
+    EXPECT_EQ(window->GetTextEntry(), nullptr);
+    EXPECT_NEAR(plug->GetParam(kGain)->Value(), 1.2, 1e-9);
+  }
+}
+
+// In a host's window (a top-level window of the test's, as a host embeds the view), losing the
+// keyboard confirms the prompt whichever way the focus leaves: the editor's window, or the host's
+// top-level while the keys reached the editor through the pointer, or while they went to the host.
+// Focus that keeps the keys with the editor, and a keyboard grab, confirm nothing.
+TEST_F(EditorWindow, InAHostsWindowLosingTheKeyboardConfirmsThePrompt)
+{
+  const Window root = DefaultRootWindow(sender);
+  const Window host = XCreateSimpleWindow(sender, root, 0, 0, 600, 400, 0, 0, 0);
+  const Window hostWidget = XCreateSimpleWindow(sender, host, 540, 0, 50, 50, 0, 0, 0);
+  const Window otherApp = XCreateSimpleWindow(sender, root, 700, 0, 50, 50, 0, 0, 0);
+  for (const Window w : {host, hostWidget, otherApp})
+    XMapWindow(sender, w);
+  XSync(sender, False);
+  plug->CloseWindow();
+  ASSERT_NE(plug->OpenWindow(reinterpret_cast<void*>(static_cast<uintptr_t>(host))), nullptr);
+  window = dynamic_cast<iplug::igraphics::IGraphicsX11*>(plug->GetUI());
+  ASSERT_NE(window, nullptr);
+  const Window editor = window->GetWindow();
+
+  enum Focus
+  {
+    kHost,
+    kEditor,
+    kHostWidget,
+    kOtherApp,
+    kGrab // another application grabs the keyboard and lets it go
+  };
+  const Window windows[] = {host, editor, hostWidget, otherApp};
+  const struct
+  {
+    const char* what;
+    Focus from;
+    bool pointerInEditor;
+    Focus to;
+    bool confirms;
+  } cases[] = {
+      {"the host's window to another application, pointer in the editor", kHost, true, kOtherApp, true},
+      {"the editor to another application", kEditor, true, kOtherApp, true},
+      {"the editor to another application, pointer outside", kEditor, false, kOtherApp, true},
+      {"the host's window to another application, pointer outside", kHost, false, kOtherApp, true},
+      {"the host's window to a widget of the host, pointer in the editor", kHost, true, kHostWidget, true},
+      {"the editor to the host's window, pointer outside", kEditor, false, kHost, true},
+      {"the editor to the host's window, pointer in the editor", kEditor, true, kHost, false},
+      {"the host's window to the editor", kHost, true, kEditor, false},
+      {"a grab while the host's window has it, pointer in the editor", kHost, true, kGrab, false},
+      {"a grab while the editor has it", kEditor, true, kGrab, false},
+  };
+  int typed = 0;
+  for (const auto& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    XWarpPointer(sender, None, root, 0, 0, 0, 0, c.pointerInEditor ? 100 : 560, c.pointerInEditor ? 100 : 350);
+    XSetInputFocus(sender, windows[c.from], RevertToParent, CurrentTime);
+    XSync(sender, False);
+    typed = typed % 9 + 1;
+    const std::string digit = std::to_string(typed);
+    ASSERT_TRUE(OpenPrompt(113, 150)); // "Gain"
+    SendKeysym(XK_0 + static_cast<unsigned long>(typed));
+    RunTimersUntil([&] { return window->GetTextEntry()->GetString() == digit; });
+    ASSERT_EQ(window->GetTextEntry()->GetString(), digit);
+
+    if (c.to == kGrab)
+    {
+      ASSERT_EQ(XGrabKeyboard(sender, otherApp, False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess);
+      XUngrabKeyboard(sender, CurrentTime);
+    }
+    else
+      XSetInputFocus(sender, windows[c.to], RevertToParent, CurrentTime);
+    XSync(sender, False);
+    if (c.confirms)
+      RunTimersUntil([this] { return window->GetTextEntry() == nullptr; });
+    else
+    {
+      const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+      RunTimersUntil([&] { return std::chrono::steady_clock::now() > end; });
+    }
+    EXPECT_EQ(window->GetTextEntry() == nullptr, c.confirms);
+    EXPECT_EQ(plug->GetParam(kGain)->Value() == typed, c.confirms);
+    window->CancelTextEntry();
+    plug->GetParam(kGain)->Set(0.0);
+  }
+  plug->CloseWindow();
+  XDestroyWindow(sender, host);
+  XDestroyWindow(sender, otherApp);
+}
+
 } // namespace
