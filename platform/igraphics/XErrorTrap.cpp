@@ -11,7 +11,7 @@ namespace iplug::igraphics
 namespace
 {
 // The watched connections. The handler may run on any thread that uses any connection, so it reads
-// them without a lock; a slot's log is set before its display, and the display cleared first.
+// them without a lock; a log is only used by the handler on its connection's thread, which set it.
 struct Slot
 {
   std::atomic<Display*> mDisplay{nullptr};
@@ -27,7 +27,7 @@ std::atomic<XErrorHandler> gPrevious{nullptr};
 int TrapError(Display* display, XErrorEvent* event)
 {
   for (Slot& slot : gSlots)
-    if (slot.mDisplay.load(std::memory_order_acquire) == display)
+    if (slot.mDisplay.load(std::memory_order_relaxed) == display)
     {
       XErrorTrap::Log* log = slot.mLog.load(std::memory_order_relaxed);
       if (log->mCount++ == 0)
@@ -46,17 +46,17 @@ int TrapError(Display* display, XErrorEvent* event)
 bool XErrorTrap::Watch(Display* display, Log* log)
 {
   const std::lock_guard<std::mutex> lock(gInstallMutex);
-  Slot* free = nullptr;
+  Slot* empty = nullptr;
   for (Slot& slot : gSlots)
     if (slot.mDisplay.load(std::memory_order_relaxed) == nullptr)
     {
-      free = &slot;
+      empty = &slot;
       break;
     }
-  if (free == nullptr)
+  if (empty == nullptr)
     return false;
-  free->mLog.store(log, std::memory_order_relaxed);
-  free->mDisplay.store(display, std::memory_order_release);
+  empty->mLog.store(log, std::memory_order_relaxed);
+  empty->mDisplay.store(display, std::memory_order_relaxed);
   ++gWatched;
   if (!gInstalled)
   {
@@ -72,14 +72,15 @@ void XErrorTrap::Release(Display* display)
   for (Slot& slot : gSlots)
     if (slot.mDisplay.load(std::memory_order_relaxed) == display && display != nullptr)
     {
-      slot.mDisplay.store(nullptr, std::memory_order_release);
+      slot.mDisplay.store(nullptr, std::memory_order_relaxed);
       slot.mLog.store(nullptr, std::memory_order_relaxed);
       --gWatched;
       break;
     }
   if (gWatched > 0 || !gInstalled)
     return;
-  // Only our own handler is put back: one installed since then stays the process's.
+  // Only our own handler is taken away: one installed on top of it since stays the process's (it is
+  // put back at once; meanwhile errors meet the handler from before ours).
   const XErrorHandler current = XSetErrorHandler(gPrevious.load(std::memory_order_relaxed));
   if (current == TrapError)
     gInstalled = false;
