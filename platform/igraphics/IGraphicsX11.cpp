@@ -126,6 +126,13 @@ void* IGraphicsX11::OpenWindow(void* pParent)
   mWindow = XCreateWindow(mDisplay, parent, 0, 0, static_cast<unsigned>(WindowPixelWidth()),
                           static_cast<unsigned>(WindowPixelHeight()), 0, CopyFromParent, InputOutput, CopyFromParent,
                           CWEventMask | CWBackPixel, &attributes);
+  // A parent that is not there (errors no longer end the process) leaves no window to open in.
+  XWindowAttributes made{};
+  if (XGetWindowAttributes(mDisplay, mWindow, &made) == 0)
+  {
+    CloseWindow();
+    return nullptr;
+  }
   mTopLevel = pParent == nullptr;
   if (mTopLevel)
   {

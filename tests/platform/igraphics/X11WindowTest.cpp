@@ -14,7 +14,9 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <utility>
@@ -459,6 +461,19 @@ TEST_F(X11Window, ErrorsOnOtherConnectionsReachThePreviousHandler)
 
   dlg.CloseWindow();
   EXPECT_EQ(XSetErrorHandler(original), CountForeignError);
+}
+
+// A parent window that is not there: no window opens, and the failure is told in one line.
+TEST_F(X11Window, NoWindowOpensInAParentThatIsNotThere)
+{
+  dlg.CloseWindow();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(dlg.OpenWindow(reinterpret_cast<void*>(static_cast<uintptr_t>(0x3FFFFFFFul))), nullptr);
+  const std::string reported = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(reported.rfind("igraphics: X error BadWindow (invalid Window parameter) from request X_CreateWindow", 0),
+            0u)
+      << reported;
+  EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << reported;
 }
 
 } // namespace
