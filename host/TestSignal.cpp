@@ -125,7 +125,7 @@ int main(int argc, char** argv)
   int fileFormat = 0;
   if (!file->Prepare(path, error) ||
       !OutputFormat(path, SF_FORMAT_WAV, SampleFormat::SubtypeFromName(format), fileFormat, error) ||
-      !SoundFileWriter::CheckFormat(path, sampleRate, nChannels, fileFormat, error) ||
+      !SoundFileWriter::CheckFormat(path, sampleRate, nChannels, frames, fileFormat, error) ||
       !SoundFileWriter::FitLength(path, sampleRate, nChannels, frames, fileFormat, error) ||
       !writer.Open(std::move(file), sampleRate, nChannels, fileFormat, error))
     return Fail(error);
