@@ -36,7 +36,9 @@ bool ReadNumber(const std::string& text, Number minimum, Number maximum, Number&
 
 int Fail(const std::string& error)
 {
-  std::fprintf(stderr, "quendale-testsignal: %s\n", error.c_str());
+  // A signal that came with the failure (a file-size limit sends SIGXFSZ as the write fails) ended it.
+  const std::string said = InterruptGuard::Interrupted() ? InterruptGuard::Describe() : error;
+  std::fprintf(stderr, "quendale-testsignal: %s\n", said.c_str());
   return InterruptGuard::Interrupted() ? InterruptGuard::ExitCode() : 1;
 }
 
