@@ -69,6 +69,13 @@ SNDFILE* OpenReadBack(SF_VIRTUAL_IO* operations, void* io, int format, int sampl
   return sf_open_virtual(operations, SFM_READ, &info, io);
 }
 
+// Why a file of the format does not hold frames written: it reads back as held (or would).
+std::string LengthNotKept(int format, std::int64_t frames, std::int64_t held, const char* reads)
+{
+  return ContainerName(format) + " files of " + SampleFormat(format).Name() + " samples cannot keep a length of " +
+         std::to_string(frames) + " frames (it " + reads + " back as " + std::to_string(held) + ")";
+}
+
 // A trial file: frames of silence in the format, written in memory and read back.
 struct Trial
 {
@@ -161,15 +168,13 @@ bool TrialReadsBack(int sampleRate, int channels, int format, std::int64_t frame
   if (trial.mReadBack && trial.mHeld.frames == length && trial.mHeld.samplerate == sampleRate &&
       trial.mHeld.channels == channels)
     return true;
-  const std::string samples = type + " files of " + SampleFormat(format).Name() + " samples";
   if (!trial.mReadBack)
     reason = type + " files written here do not read back (" + sf_strerror(nullptr) + ")";
   else if (frames < 0)
-    reason = samples + " do not keep the length written (" + std::to_string(length) + " frames read back as " +
-             std::to_string(trial.mHeld.frames) + ")";
+    reason = type + " files of " + SampleFormat(format).Name() + " samples do not keep the length written (" +
+             std::to_string(length) + " frames read back as " + std::to_string(trial.mHeld.frames) + ")";
   else
-    reason = samples + " cannot keep a length of " + std::to_string(frames) + " frames (it would read back as " +
-             std::to_string(frames + trial.mHeld.frames - length) + ")";
+    reason = LengthNotKept(format, frames, frames + trial.mHeld.frames - length, "would read");
   return false;
 }
 
@@ -543,7 +548,9 @@ bool SoundFileWriter::Verify(std::string& error)
   }
   bool ok = info.frames == mFrames && info.channels == mChannels &&
             info.samplerate == mSampleRate;
-  if (!ok)
+  if (!ok && info.channels == mChannels && info.samplerate == mSampleRate)
+    error = mPending->Error(LengthNotKept(mFormat, mFrames, info.frames, "reads"));
+  else if (!ok)
     error =
         mPending->Error("the finished file reads back as " + std::to_string(info.frames) + " frames of " +
                         std::to_string(info.channels) + " channels at " + std::to_string(info.samplerate) +
