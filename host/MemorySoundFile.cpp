@@ -29,7 +29,8 @@ sf_count_t MemorySoundFile::Seek(sf_count_t offset, int whence, void* user)
 sf_count_t MemorySoundFile::Read(void* data, sf_count_t bytes, void* user)
 {
   auto& file = *static_cast<MemorySoundFile*>(user);
-  const sf_count_t count = std::clamp<sf_count_t>(file.Size() - file.mPosition, 0, std::max<sf_count_t>(bytes, 0));
+  const sf_count_t count =
+      std::clamp<sf_count_t>(file.Size() - file.mPosition, 0, std::max<sf_count_t>(bytes, 0));
   if (count > 0)
     std::memcpy(data, file.mBytes.data() + file.mPosition, static_cast<std::size_t>(count));
   file.mPosition += count;

@@ -72,8 +72,9 @@ SNDFILE* OpenReadBack(SF_VIRTUAL_IO* operations, void* io, int format, int sampl
 // Why a file of the format does not hold frames written: it reads back as held (or would).
 std::string LengthNotKept(int format, std::int64_t frames, std::int64_t held, const char* reads)
 {
-  return ContainerName(format) + " files of " + SampleFormat(format).Name() + " samples cannot keep a length of " +
-         std::to_string(frames) + " frames (it " + reads + " back as " + std::to_string(held) + ")";
+  return ContainerName(format) + " files of " + SampleFormat(format).Name() +
+         " samples cannot keep a length of " + std::to_string(frames) + " frames (it " + reads + " back as " +
+         std::to_string(held) + ")";
 }
 
 // A trial file: frames of silence in the format, written in memory and read back.
@@ -98,8 +99,8 @@ Trial WriteTrial(int sampleRate, int channels, int format, std::int64_t frames)
   if (!trial.mWritten)
     return trial;
   memory.Rewind();
-  if (SNDFILE* file = OpenReadBack(MemorySoundFile::Operations(), &memory, format, sampleRate, channels,
-                                   trial.mHeld))
+  if (SNDFILE* file =
+          OpenReadBack(MemorySoundFile::Operations(), &memory, format, sampleRate, channels, trial.mHeld))
   {
     trial.mReadBack = true;
     sf_close(file);
@@ -118,7 +119,8 @@ std::int64_t TrialLength(std::int64_t frames, std::int64_t blockFrames)
     return kTrialFrames;
   // A length not known yet is some number of whole blocks, if any keeps the length.
   const std::int64_t leftover = frames >= 0 ? frames % blockFrames : 0;
-  const std::int64_t blocks = std::max<std::int64_t>(1, (kTrialFrames - leftover + blockFrames - 1) / blockFrames);
+  const std::int64_t blocks =
+      std::max<std::int64_t>(1, (kTrialFrames - leftover + blockFrames - 1) / blockFrames);
   return leftover + blocks * blockFrames;
 }
 
@@ -546,8 +548,7 @@ bool SoundFileWriter::Verify(std::string& error)
     error = mPending->Error(std::string("the finished file cannot be read back: ") + sf_strerror(nullptr));
     return false;
   }
-  bool ok = info.frames == mFrames && info.channels == mChannels &&
-            info.samplerate == mSampleRate;
+  bool ok = info.frames == mFrames && info.channels == mChannels && info.samplerate == mSampleRate;
   if (!ok && info.channels == mChannels && info.samplerate == mSampleRate)
     error = mPending->Error(LengthNotKept(mFormat, mFrames, info.frames, "reads"));
   else if (!ok)

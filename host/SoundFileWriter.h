@@ -36,8 +36,8 @@ public:
   // whole; libsndfile cannot read back every type as it writes it). A length not known before it is
   // written (negative) is taken when some length fits; Finish then checks the one written. If not,
   // error names the file (path) and what does not fit.
-  static bool CheckFormat(const std::string& path, int sampleRate, int channels, std::int64_t frames, int format,
-                          std::string& error);
+  static bool CheckFormat(const std::string& path, int sampleRate, int channels, std::int64_t frames,
+                          int format, std::string& error);
   // Whether the container of format, with one of the sample formats the command line offers
   // (SampleFormat::kChoices), can hold frames of audio of the rate and channels.
   static bool AnotherSampleFormatFits(int sampleRate, int channels, std::int64_t frames, int format);

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -215,7 +217,8 @@ TEST(HostOutputTypes, TypesThatWouldPadTheLengthAreRefusedBeforeRendering)
   const Case cases[] = {
       {"IMA ADPCM, 11 WAV blocks, into AIFF", SF_FORMAT_WAV | kIma, 2, 22451, "out.aiff", "", 22464},
       {"IMA ADPCM, 11 WAV blocks, into WAV", SF_FORMAT_WAV | kIma, 2, 22451, "out.wav", "", 0},
-      {"IMA ADPCM, 11 WAV blocks, into AIFF as pcm16", SF_FORMAT_WAV | kIma, 2, 22451, "out.aiff", "pcm16", 0},
+      {"IMA ADPCM, 11 WAV blocks, into AIFF as pcm16", SF_FORMAT_WAV | kIma, 2, 22451, "out.aiff", "pcm16",
+       0},
       {"IMA ADPCM, 40 WAV blocks, into AIFF", SF_FORMAT_WAV | kIma, 2, 81640, "out.aiff", "", 81664},
       {"IMA ADPCM, 1300 AIFF blocks, into AIFF", SF_FORMAT_AIFF | kIma, 2, 83200, "out.aiff", "", 0},
       {"IMA ADPCM, 1300 AIFF blocks, into WAV", SF_FORMAT_AIFF | kIma, 2, 83200, "out.wav", "", 83681},
@@ -223,13 +226,15 @@ TEST(HostOutputTypes, TypesThatWouldPadTheLengthAreRefusedBeforeRendering)
       {"GSM 6.10, 4 W64 blocks, into WAV", SF_FORMAT_W64 | SF_FORMAT_GSM610, 1, 1280, "out.wav", "", 0},
       {"8-bit mono, even length, into AIFF", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 4410, "out.aiff", "", 0},
       {"8-bit mono, odd length, into AIFF", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 4409, "out.aiff", "", 4410},
-      {"8-bit mono, long even length, into AIFF", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 70000, "out.aiff", "", 0},
-      {"8-bit mono, long odd length, into AIFF", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 70001, "out.aiff", "", 70002},
+      {"8-bit mono, long even length, into AIFF", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 70000, "out.aiff", "",
+       0},
+      {"8-bit mono, long odd length, into AIFF", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 70001, "out.aiff", "",
+       70002},
       {"8-bit stereo, odd length, into AIFF", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2, 4409, "out.aiff", "", 0},
       {"24-bit, whole blocks, into PAF", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 4410, "out.paf", "", 0},
       {"24-bit, a block begun, into PAF", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 4409, "out.paf", "", 4410},
-      {"16-bit as 24-bit, a block begun, into PAF", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 4409, "out.paf", "pcm24",
-       4410},
+      {"16-bit as 24-bit, a block begun, into PAF", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 4409, "out.paf",
+       "pcm24", 4410},
   };
   for (const Case& c : cases)
   {
@@ -255,7 +260,9 @@ TEST(HostOutputTypes, TypesThatWouldPadTheLengthAreRefusedBeforeRendering)
     EXPECT_EQ(Snapshot(dir.Path()), before);
     if (c.mPadded != 0)
     {
-      const std::string type = c.mOut == std::string("out.aiff") ? "AIFF" : c.mOut == std::string("out.wav") ? "WAV" : "PAF";
+      // The type's name is its extension in capitals here.
+      std::string type = std::strchr(c.mOut, '.') + 1;
+      std::transform(type.begin(), type.end(), type.begin(), [](char ch) { return static_cast<char>(std::toupper(static_cast<unsigned char>(ch))); });
       const std::string format = *c.mFormat ? c.mFormat : SampleFormatName(c.mInput);
       EXPECT_EQ(checked.mErr, "quendale-host: cannot write " + out + ": " + type + " files of " + format +
                                   " samples cannot keep a length of " + std::to_string(c.mFrames) +
@@ -307,9 +314,10 @@ TEST(HostOutputTypes, StreamOfOpenLengthIsCheckedAtItsEnd)
     }
     EXPECT_EQ(result.mExitCode, 1);
     EXPECT_EQ(result.mOut, "");
-    EXPECT_EQ(result.mErr, "quendale-host: cannot write " + dir / "out.aiff" +
-                               ": AIFF files of pcm8 (unsigned) samples cannot keep a length of 4409 frames (it "
-                               "reads back as 4410)\n");
+    EXPECT_EQ(result.mErr,
+              "quendale-host: cannot write " + dir / "out.aiff" +
+                  ": AIFF files of pcm8 (unsigned) samples cannot keep a length of 4409 frames (it "
+                  "reads back as 4410)\n");
     EXPECT_EQ(Snapshot(dir.Path()), before);
   }
 }

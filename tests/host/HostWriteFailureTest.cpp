@@ -97,14 +97,17 @@ TEST(HostWriteFailure, FileSizeLimitEndsARunWithNothingWritten)
   for (const long long limit : {200LL, 44100LL})
     for (const bool sendsSignal : {true, false})
     {
-      SCOPED_TRACE(std::to_string(limit) + (sendsSignal ? " bytes, SIGXFSZ sent" : " bytes, SIGXFSZ ignored"));
+      SCOPED_TRACE(std::to_string(limit) +
+                   (sendsSignal ? " bytes, SIGXFSZ sent" : " bytes, SIGXFSZ ignored"));
       const RunResult run = RunHostWithFileSizeLimit(
-          {"process", dir / "in.wav", dir / "out.wav", "--save-state", dir / "state.bin"}, limit, sendsSignal);
+          {"process", dir / "in.wav", dir / "out.wav", "--save-state", dir / "state.bin"}, limit,
+          sendsSignal);
       EXPECT_EQ(run.mSignal, 0);
       EXPECT_EQ(run.mExitCode, sendsSignal ? 128 + SIGXFSZ : 1);
       EXPECT_EQ(run.mOut, "");
-      EXPECT_EQ(run.mErr, sendsSignal ? "quendale-host: interrupted (SIGXFSZ)\n"
-                                      : "quendale-host: cannot write " + dir / "out.wav" + ": File too large\n");
+      EXPECT_EQ(run.mErr, sendsSignal
+                              ? "quendale-host: interrupted (SIGXFSZ)\n"
+                              : "quendale-host: cannot write " + dir / "out.wav" + ": File too large\n");
       EXPECT_EQ(Snapshot(dir.Path()), before);
     }
 }
@@ -124,8 +127,8 @@ TEST(HostWriteFailure, FileSizeLimitEndsPlayingWithNothingWritten)
   {
     SCOPED_TRACE(sendsSignal ? "SIGXFSZ sent" : "SIGXFSZ ignored");
     // A tenth of a second of the output.
-    ProgramRun run(QUENDALE_HOST_PROGRAM, {"run", dir / "in.wav", "--output", dir / "out.wav"}, 20000, {}, -1, -1,
-                   sendsSignal);
+    ProgramRun run(QUENDALE_HOST_PROGRAM, {"run", dir / "in.wav", "--output", dir / "out.wav"}, 20000, {}, -1,
+                   -1, sendsSignal);
     const RunResult result = run.Wait(60.0);
     EXPECT_EQ(result.mSignal, 0);
     EXPECT_EQ(result.mExitCode, 1);
