@@ -262,7 +262,8 @@ TEST(HostOutputTypes, TypesThatWouldPadTheLengthAreRefusedBeforeRendering)
     {
       // The type's name is its extension in capitals here.
       std::string type = std::strchr(c.mOut, '.') + 1;
-      std::transform(type.begin(), type.end(), type.begin(), [](char ch) { return static_cast<char>(std::toupper(static_cast<unsigned char>(ch))); });
+      std::transform(type.begin(), type.end(), type.begin(),
+                     [](char ch) { return static_cast<char>(std::toupper(static_cast<unsigned char>(ch))); });
       const std::string format = *c.mFormat ? c.mFormat : SampleFormatName(c.mInput);
       EXPECT_EQ(checked.mErr, "quendale-host: cannot write " + out + ": " + type + " files of " + format +
                                   " samples cannot keep a length of " + std::to_string(c.mFrames) +
