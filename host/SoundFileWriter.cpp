@@ -166,7 +166,13 @@ bool TrialReadsBack(int sampleRate, int channels, int format, std::int64_t frame
   const std::int64_t length = TrialLength(frames, blockFrames);
   const Trial trial = length == probeFrames ? probe : WriteTrial(sampleRate, channels, format, length);
   if (!trial.mWritten)
+  {
+    // A frame could be written: it is this length that the codec does not take.
+    if (frames >= 0)
+      reason = type + " files of " + SampleFormat(format).Name() + " samples cannot hold a length of " +
+               std::to_string(frames) + " frames";
     return false;
+  }
   if (trial.mReadBack && trial.mHeld.frames == length && trial.mHeld.samplerate == sampleRate &&
       trial.mHeld.channels == channels)
     return true;
