@@ -143,7 +143,7 @@ int RunRealtime(const CommandLine& commandLine, std::string& error)
                     !PendingFile::CheckApart({inPath}, {outFile.get()}, error) ||
                     !OutputFormat(commandLine.Output(), reader.Format(), 0, outFormat, error) ||
                     !SoundFileWriter::CheckFormat(commandLine.Output(), reader.SampleRate(),
-                                                  reader.Channels(), outFormat, error)))
+                                                  reader.Channels(), -1, outFormat, error)))
     return kFailure;
 
   HostedEffect effect;

@@ -264,10 +264,12 @@ int RunProcess(const CommandLine& commandLine, std::string& error)
       !OutputFormat(outPath, reader.Format(), SampleFormat::SubtypeFromName(commandLine.Format()), outFormat,
                     error))
     return kFailure;
-  if (!SoundFileWriter::CheckFormat(outPath, reader.SampleRate(), reader.Channels(), outFormat, error))
+  if (!SoundFileWriter::CheckFormat(outPath, reader.SampleRate(), reader.Channels(), reader.Frames(),
+                                    outFormat, error))
   {
     if (commandLine.Format().empty() &&
-        SoundFileWriter::AnotherSampleFormatFits(reader.SampleRate(), reader.Channels(), outFormat))
+        SoundFileWriter::AnotherSampleFormatFits(reader.SampleRate(), reader.Channels(), reader.Frames(),
+                                                 outFormat))
       error += " (--format chooses another sample format)";
     return kFailure;
   }

@@ -1,6 +1,7 @@
 #include "host/SoundFileWriter.h"
 
 #include "host/InterruptGuard.h"
+#include "host/MemorySoundFile.h"
 #include "host/SoundFileType.h"
 
 #include <sndfile.h>
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -18,15 +18,17 @@
 namespace
 {
 
-// Frames a block codec may add to the frames written, filling its last block.
+// The most frames one block of a block codec holds (a frame of it written alone reads back as one).
 constexpr std::int64_t kMaxBlockFrames = 1 << 16;
 // Header bytes assumed when they cannot be measured: more than any container here writes.
 constexpr std::uint64_t kMaxHeaderBytes = 1 << 16;
 // Frames read back at a time to measure a finished file's peak.
 constexpr int kReadBackFrames = 4096;
-// Frames of silence in the trial file that shows whether a format reads back as written: a prime,
-// so that a type that fills whole blocks of frames shows it.
-constexpr int kTrialFrames = 61;
+// The fewest frames of a trial file that stands for a length it cannot be: a prime, so that a type
+// that fills whole blocks of frames shows it when the blocks are not known.
+constexpr std::int64_t kTrialFrames = 61;
+// The longest length tried as it is; a longer one is tried by one that ends its last block alike.
+constexpr std::int64_t kFullTrialFrames = 1 << 16;
 // Frames of audio moved (or passed to libsndfile) at a time when a WAV file becomes RF64.
 constexpr std::int64_t kMoveFrames = 1 << 18;
 
@@ -49,27 +51,6 @@ bool HoldsAnyLength(int format)
   }
 }
 
-// Codecs that store whole blocks of frames, so that the file may hold a little more than was written.
-bool FillsBlocks(int format)
-{
-  switch (format & SF_FORMAT_SUBMASK)
-  {
-  case SF_FORMAT_IMA_ADPCM:
-  case SF_FORMAT_MS_ADPCM:
-  case SF_FORMAT_GSM610:
-  case SF_FORMAT_VOX_ADPCM:
-  case SF_FORMAT_G721_32:
-  case SF_FORMAT_G723_24:
-  case SF_FORMAT_G723_40:
-  case SF_FORMAT_NMS_ADPCM_16:
-  case SF_FORMAT_NMS_ADPCM_24:
-  case SF_FORMAT_NMS_ADPCM_32:
-    return true;
-  default:
-    return false;
-  }
-}
-
 SF_INFO Info(int sampleRate, int channels, int format)
 {
   SF_INFO info{};
@@ -79,62 +60,130 @@ SF_INFO Info(int sampleRate, int channels, int format)
   return info;
 }
 
-bool FramesHeld(int format, sf_count_t held, std::int64_t written)
-{
-  return FillsBlocks(format) ? held >= written && held - written < kMaxBlockFrames : held == written;
-}
-
-// Opens a file of the format for reading back through io; a headerless file is told its format.
-SNDFILE* OpenReadBack(DescriptorIO& io, int format, int sampleRate, int channels, SF_INFO& info)
+// Opens a file of the format for reading back through the operations; a headerless file is told
+// its format.
+SNDFILE* OpenReadBack(SF_VIRTUAL_IO* operations, void* io, int format, int sampleRate, int channels,
+                      SF_INFO& info)
 {
   info = (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RAW ? Info(sampleRate, channels, format) : SF_INFO{};
-  return sf_open_virtual(DescriptorIO::Operations(), SFM_READ, &info, &io);
+  return sf_open_virtual(operations, SFM_READ, &info, io);
 }
 
-// Writes a short file of silence in the format to memory and reads it back. False when it cannot
-// be written (reason empty) or does not read back as written (reason says how).
-bool TrialReadsBack(int sampleRate, int channels, int format, std::string& reason)
+// Why a file of the format does not hold frames written: it reads back as held (or would).
+std::string LengthNotKept(int format, std::int64_t frames, std::int64_t held, const char* reads)
 {
-  const int memory = memfd_create("trial", MFD_CLOEXEC);
-  if (memory < 0)
-    return true; // no trial; the finished file is still read back
-  DescriptorIO io(memory);
+  return ContainerName(format) + " files of " + SampleFormat(format).Name() +
+         " samples cannot keep a length of " + std::to_string(frames) + " frames (it " + reads + " back as " +
+         std::to_string(held) + ")";
+}
+
+// A trial file: frames of silence in the format, written in memory and read back.
+struct Trial
+{
+  bool mWritten = false;  // libsndfile wrote it whole
+  bool mReadBack = false; // and opened it again (then held says what it holds)
+  SF_INFO mHeld{};
+};
+
+Trial WriteTrial(int sampleRate, int channels, int format, std::int64_t frames)
+{
+  Trial trial;
+  MemorySoundFile memory;
   SF_INFO info = Info(sampleRate, channels, format);
-  bool written = false;
-  if (SNDFILE* file = sf_open_virtual(DescriptorIO::Operations(), SFM_WRITE, &info, &io))
+  if (SNDFILE* file = sf_open_virtual(MemorySoundFile::Operations(), SFM_WRITE, &info, &memory))
   {
-    const std::vector<float> silence(static_cast<std::size_t>(kTrialFrames) *
-                                     static_cast<std::size_t>(channels));
-    written = sf_writef_float(file, silence.data(), kTrialFrames) == kTrialFrames;
-    written = sf_close(file) == 0 && written && io.Failure() == 0;
+    const std::vector<float> silence(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+    trial.mWritten = sf_writef_float(file, silence.data(), frames) == frames;
+    trial.mWritten = sf_close(file) == 0 && trial.mWritten;
   }
-  bool readsBack = false;
-  if (written)
+  if (!trial.mWritten)
+    return trial;
+  memory.Rewind();
+  if (SNDFILE* file =
+          OpenReadBack(MemorySoundFile::Operations(), &memory, format, sampleRate, channels, trial.mHeld))
   {
-    DescriptorIO back(memory);
-    SF_INFO held{};
-    const std::string type = ContainerName(format);
-    if (SNDFILE* file = OpenReadBack(back, format, sampleRate, channels, held))
-    {
-      readsBack = held.samplerate == sampleRate && held.channels == channels &&
-                  FramesHeld(format, held.frames, kTrialFrames);
-      if (held.samplerate != sampleRate)
-        reason = type + " files cannot hold a rate of " + std::to_string(sampleRate) +
-                 " Hz (it reads back as " + std::to_string(held.samplerate) + " Hz)";
-      else if (held.channels != channels)
-        reason = type + " files cannot hold " + std::to_string(channels) + " channels (they read back as " +
-                 std::to_string(held.channels) + ")";
-      else if (!readsBack)
-        reason = type + " files of " + SampleFormat(format).Name() +
-                 " samples do not keep the length written (" + std::to_string(kTrialFrames) +
-                 " frames read back as " + std::to_string(held.frames) + ")";
-      sf_close(file);
-    }
-    else
-      reason = type + " files written here do not read back (" + sf_strerror(nullptr) + ")";
+    trial.mReadBack = true;
+    sf_close(file);
   }
-  close(memory);
-  return readsBack;
+  return trial;
+}
+
+// The frames of the trial file that shows whether a file of the format keeps a length: the length
+// itself when it is short; else a shorter one that leaves the same frames over after whole blocks
+// of blockFrames (0: not known), as a block codec fills its last block alike for both.
+std::int64_t TrialLength(std::int64_t frames, std::int64_t blockFrames)
+{
+  if (frames >= 0 && frames <= kFullTrialFrames)
+    return frames;
+  if (blockFrames <= 0)
+    return kTrialFrames;
+  // A length not known yet is some number of whole blocks, if any keeps the length.
+  const std::int64_t leftover = frames >= 0 ? frames % blockFrames : 0;
+  const std::int64_t blocks =
+      std::max<std::int64_t>(1, (kTrialFrames - leftover + blockFrames - 1) / blockFrames);
+  return leftover + blocks * blockFrames;
+}
+
+// Writes short files of silence in the format to memory and reads them back: one of a frame shows
+// the rate and channels the type keeps and the frames a block of it holds, and one of the length
+// the run will write (frames; negative when not known until the end), or one that ends its last
+// block alike, shows whether the type keeps that length. False when they cannot be written (reason
+// empty) or do not read back as written (reason says how).
+bool TrialReadsBack(int sampleRate, int channels, int format, std::int64_t frames, std::string& reason)
+{
+  const std::string type = ContainerName(format);
+  // Some codecs take only whole pairs of samples.
+  Trial probe = WriteTrial(sampleRate, channels, format, 1);
+  std::int64_t probeFrames = 1;
+  if (!probe.mWritten)
+  {
+    probe = WriteTrial(sampleRate, channels, format, 2);
+    probeFrames = 2;
+  }
+  if (!probe.mWritten)
+    return false;
+  if (!probe.mReadBack)
+  {
+    reason = type + " files written here do not read back (" + sf_strerror(nullptr) + ")";
+    return false;
+  }
+  const SF_INFO& held = probe.mHeld;
+  if (held.samplerate != sampleRate)
+  {
+    reason = type + " files cannot hold a rate of " + std::to_string(sampleRate) + " Hz (it reads back as " +
+             std::to_string(held.samplerate) + " Hz)";
+    return false;
+  }
+  if (held.channels != channels)
+  {
+    reason = type + " files cannot hold " + std::to_string(channels) + " channels (they read back as " +
+             std::to_string(held.channels) + ")";
+    return false;
+  }
+  // A block codec fills its last block: a frame reads back as a whole block.
+  const std::int64_t blockFrames =
+      held.frames >= probeFrames && held.frames <= kMaxBlockFrames ? held.frames : 0;
+  const std::int64_t length = TrialLength(frames, blockFrames);
+  const Trial trial = length == probeFrames ? probe : WriteTrial(sampleRate, channels, format, length);
+  if (!trial.mWritten)
+  {
+    // A frame could be written: it is this length that the codec does not take.
+    if (frames >= 0)
+      reason = type + " files of " + SampleFormat(format).Name() + " samples cannot hold a length of " +
+               std::to_string(frames) + " frames";
+    return false;
+  }
+  if (trial.mReadBack && trial.mHeld.frames == length && trial.mHeld.samplerate == sampleRate &&
+      trial.mHeld.channels == channels)
+    return true;
+  if (!trial.mReadBack)
+    reason = type + " files written here do not read back (" + sf_strerror(nullptr) + ")";
+  else if (frames < 0)
+    reason = type + " files of " + SampleFormat(format).Name() + " samples do not keep the length written (" +
+             std::to_string(length) + " frames read back as " + std::to_string(trial.mHeld.frames) + ")";
+  else
+    reason = LengthNotKept(format, frames, frames + trial.mHeld.frames - length, "would read");
+  return false;
 }
 
 // Where libsndfile writes a sound file of which only the bytes around the audio are wanted: those
@@ -222,15 +271,11 @@ bool LayoutAround(int sampleRate, int channels, int format, std::int64_t frames,
 // frames, measured by writing one in memory.
 std::uint64_t HeaderBytes(int sampleRate, int channels, int format)
 {
-  const int memory = memfd_create("header", MFD_CLOEXEC);
-  if (memory < 0)
-    return kMaxHeaderBytes;
-  DescriptorIO io(memory);
+  MemorySoundFile memory;
   SF_INFO info = Info(sampleRate, channels, format);
-  if (SNDFILE* file = sf_open_virtual(DescriptorIO::Operations(), SFM_WRITE, &info, &io))
+  if (SNDFILE* file = sf_open_virtual(MemorySoundFile::Operations(), SFM_WRITE, &info, &memory))
     sf_close(file);
-  close(memory);
-  return io.Failure() == 0 && io.End() > 0 ? static_cast<std::uint64_t>(io.End()) : kMaxHeaderBytes;
+  return memory.Size() > 0 ? static_cast<std::uint64_t>(memory.Size()) : kMaxHeaderBytes;
 }
 
 std::string TooLarge(const std::string& path, int format)
@@ -251,8 +296,8 @@ void SoundFileWriter::Close()
   mFile = nullptr;
 }
 
-bool SoundFileWriter::CheckFormat(const std::string& path, int sampleRate, int channels, int format,
-                                  std::string& error)
+bool SoundFileWriter::CheckFormat(const std::string& path, int sampleRate, int channels, std::int64_t frames,
+                                  int format, std::string& error)
 {
   SF_INFO info = Info(sampleRate, channels, format);
   std::string reason;
@@ -260,7 +305,7 @@ bool SoundFileWriter::CheckFormat(const std::string& path, int sampleRate, int c
   // in the current folder, and cannot read the file back.
   if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_SD2)
     reason = "SD2 files cannot be written: libsndfile keeps their header apart from them";
-  else if (sf_format_check(&info) && TrialReadsBack(sampleRate, channels, format, reason))
+  else if (sf_format_check(&info) && TrialReadsBack(sampleRate, channels, format, frames, reason))
     return true;
   if (reason.empty())
     reason = ContainerName(format) + " files cannot hold " + std::to_string(channels) +
@@ -270,13 +315,13 @@ bool SoundFileWriter::CheckFormat(const std::string& path, int sampleRate, int c
   return false;
 }
 
-bool SoundFileWriter::AnotherSampleFormatFits(int sampleRate, int channels, int format)
+bool SoundFileWriter::AnotherSampleFormatFits(int sampleRate, int channels, std::int64_t frames, int format)
 {
   for (const char* name : SampleFormat::kChoices)
   {
     const int other = (format & SF_FORMAT_TYPEMASK) | SampleFormat::SubtypeFromName(name);
     std::string error;
-    if (other != format && CheckFormat({}, sampleRate, channels, other, error))
+    if (other != format && CheckFormat({}, sampleRate, channels, frames, other, error))
       return true;
   }
   return false;
@@ -308,7 +353,7 @@ bool SoundFileWriter::Open(std::unique_ptr<PendingFile> file, int sampleRate, in
                            std::string& error)
 {
   mPending = std::move(file);
-  if (!CheckFormat(mPending->Path(), sampleRate, channels, format, error) || !mPending->Create(error))
+  if (!CheckFormat(mPending->Path(), sampleRate, channels, -1, format, error) || !mPending->Create(error))
     return false;
   SF_INFO info = Info(sampleRate, channels, format);
   mIO = std::make_unique<DescriptorIO>(mPending->Descriptor());
@@ -503,15 +548,16 @@ bool SoundFileWriter::Verify(std::string& error)
   }
   DescriptorIO io(mPending->Descriptor());
   SF_INFO info{};
-  SNDFILE* file = OpenReadBack(io, mFormat, mSampleRate, mChannels, info);
+  SNDFILE* file = OpenReadBack(DescriptorIO::Operations(), &io, mFormat, mSampleRate, mChannels, info);
   if (!file)
   {
     error = mPending->Error(std::string("the finished file cannot be read back: ") + sf_strerror(nullptr));
     return false;
   }
-  bool ok = FramesHeld(mFormat, info.frames, mFrames) && info.channels == mChannels &&
-            info.samplerate == mSampleRate;
-  if (!ok)
+  bool ok = info.frames == mFrames && info.channels == mChannels && info.samplerate == mSampleRate;
+  if (!ok && info.channels == mChannels && info.samplerate == mSampleRate)
+    error = mPending->Error(LengthNotKept(mFormat, mFrames, info.frames, "reads"));
+  else if (!ok)
     error =
         mPending->Error("the finished file reads back as " + std::to_string(info.frames) + " frames of " +
                         std::to_string(info.channels) + " channels at " + std::to_string(info.samplerate) +

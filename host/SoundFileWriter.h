@@ -29,15 +29,18 @@ public:
   SoundFileWriter(const SoundFileWriter&) = delete;
   SoundFileWriter& operator=(const SoundFileWriter&) = delete;
 
-  // Whether a file of the format (a libsndfile code: container and sample format) can hold audio of
-  // the rate and channels: libsndfile takes the combination, and a short file of it written in
-  // memory reads back as written (some types keep the rate coarsely; libsndfile cannot read back
-  // every type as it writes it). If not, error names the file (path) and what does not fit.
-  static bool CheckFormat(const std::string& path, int sampleRate, int channels, int format,
-                          std::string& error);
+  // Whether a file of the format (a libsndfile code: container and sample format) can hold frames
+  // of audio of the rate and channels: libsndfile takes the combination, and short files of it
+  // written in memory read back as written (some types keep the rate coarsely; block codecs fill
+  // their last block, so that a file holds more frames than were written, unless they fill it
+  // whole; libsndfile cannot read back every type as it writes it). A length not known before it is
+  // written (negative) is taken when some length fits; Finish then checks the one written. If not,
+  // error names the file (path) and what does not fit.
+  static bool CheckFormat(const std::string& path, int sampleRate, int channels, std::int64_t frames,
+                          int format, std::string& error);
   // Whether the container of format, with one of the sample formats the command line offers
-  // (SampleFormat::kChoices), can hold audio of the rate and channels.
-  static bool AnotherSampleFormatFits(int sampleRate, int channels, int format);
+  // (SampleFormat::kChoices), can hold frames of audio of the rate and channels.
+  static bool AnotherSampleFormatFits(int sampleRate, int channels, std::int64_t frames, int format);
   // Whether a file of the format can hold frames of audio, its sizes being of 32 bits in most
   // containers. A WAV file too large for them becomes RF64, WAV's 64-bit form (format changes); for
   // other such containers error names the types that can hold the audio. A length not known before

@@ -36,7 +36,9 @@ bool ReadNumber(const std::string& text, Number minimum, Number maximum, Number&
 
 int Fail(const std::string& error)
 {
-  std::fprintf(stderr, "quendale-testsignal: %s\n", error.c_str());
+  // A signal that came with the failure (a file-size limit sends SIGXFSZ as the write fails) ended it.
+  const std::string said = InterruptGuard::Interrupted() ? InterruptGuard::Describe() : error;
+  std::fprintf(stderr, "quendale-testsignal: %s\n", said.c_str());
   return InterruptGuard::Interrupted() ? InterruptGuard::ExitCode() : 1;
 }
 
@@ -125,7 +127,7 @@ int main(int argc, char** argv)
   int fileFormat = 0;
   if (!file->Prepare(path, error) ||
       !OutputFormat(path, SF_FORMAT_WAV, SampleFormat::SubtypeFromName(format), fileFormat, error) ||
-      !SoundFileWriter::CheckFormat(path, sampleRate, nChannels, fileFormat, error) ||
+      !SoundFileWriter::CheckFormat(path, sampleRate, nChannels, frames, fileFormat, error) ||
       !SoundFileWriter::FitLength(path, sampleRate, nChannels, frames, fileFormat, error) ||
       !writer.Open(std::move(file), sampleRate, nChannels, fileFormat, error))
     return Fail(error);

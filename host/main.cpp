@@ -51,6 +51,10 @@ int main(int argc, char** argv)
       result = RunRealtime(commandLine, error);
     else
       result = RunProcess(commandLine, error);
+    // A run a signal ended is said to be so, also when the signal came with the failure it names:
+    // a file-size limit sends SIGXFSZ as the write that meets it fails.
+    if (result != 0 && InterruptGuard::Interrupted())
+      error = InterruptGuard::Describe();
     if (result != 0)
       return Fail(error, InterruptGuard::Interrupted() ? InterruptGuard::ExitCode() : result);
     // What a command printed and could not write is a failure to say so, as for any output. The

@@ -10,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -58,6 +61,20 @@ std::string SummaryValue(const std::string& out, const std::string& label)
 int Subtype(const std::string& name)
 {
   return name == "pcm16" ? SF_FORMAT_PCM_16 : name == "pcm24" ? SF_FORMAT_PCM_24 : SF_FORMAT_FLOAT;
+}
+
+// The name the summary gives a sample format.
+std::string SampleFormatName(int format)
+{
+  switch (format & SF_FORMAT_SUBMASK)
+  {
+  case SF_FORMAT_PCM_U8: return "pcm8 (unsigned)";
+  case SF_FORMAT_PCM_16: return "pcm16";
+  case SF_FORMAT_PCM_24: return "pcm24";
+  case SF_FORMAT_IMA_ADPCM: return "IMA ADPCM";
+  case SF_FORMAT_GSM610: return "GSM 6.10";
+  default: return "float";
+  }
 }
 
 int SampleBytes(int subtype) { return subtype == SF_FORMAT_PCM_16 ? 2 : subtype == SF_FORMAT_PCM_24 ? 3 : 4; }
@@ -176,6 +193,134 @@ TEST(HostOutputTypes, EveryTypeWritesWhatItClaimsOrIsRefusedBeforeRendering)
   EXPECT_GT(refusals, 100);
   for (const char* extension : {"wav", "aiff", "flac", "caf", "w64", "rf64", "au", "raw", "voc"})
     EXPECT_TRUE(written.count({extension, 2, "pcm16"})) << extension;
+}
+
+// A block codec fills its last block, so that a file of it may hold more frames than were written;
+// 8-bit mono AIFF and 24-bit PAF pad likewise. OUT keeps the input's length: a type and sample
+// format that would not keep it is refused before anything is rendered, at any length, short or
+// long; one that keeps it is taken.
+TEST(HostOutputTypes, TypesThatWouldPadTheLengthAreRefusedBeforeRendering)
+{
+  struct Case
+  {
+    const char* mWhat;
+    int mInput; // container and subtype of IN
+    int mChannels;
+    std::int64_t mFrames; // IN's length, which OUT must keep
+    const char* mOut;
+    const char* mFormat;  // --format, "" for none
+    std::int64_t mPadded; // the length OUT would read back as; 0: kept, the run is taken
+  };
+  constexpr int kIma = SF_FORMAT_IMA_ADPCM;
+  // IMA ADPCM fills blocks of 64 frames in AIFF, of 2041 stereo frames in WAV; GSM 6.10 blocks of
+  // 320 frames in W64, of 640 in WAV; PAF's 24-bit samples blocks of 10 frames.
+  const Case cases[] = {
+      {"IMA ADPCM, 11 WAV blocks, into AIFF", SF_FORMAT_WAV | kIma, 2, 22451, "out.aiff", "", 22464},
+      {"IMA ADPCM, 11 WAV blocks, into WAV", SF_FORMAT_WAV | kIma, 2, 22451, "out.wav", "", 0},
+      {"IMA ADPCM, 11 WAV blocks, into AIFF as pcm16", SF_FORMAT_WAV | kIma, 2, 22451, "out.aiff", "pcm16",
+       0},
+      {"IMA ADPCM, 40 WAV blocks, into AIFF", SF_FORMAT_WAV | kIma, 2, 81640, "out.aiff", "", 81664},
+      {"IMA ADPCM, 1300 AIFF blocks, into AIFF", SF_FORMAT_AIFF | kIma, 2, 83200, "out.aiff", "", 0},
+      {"IMA ADPCM, 1300 AIFF blocks, into WAV", SF_FORMAT_AIFF | kIma, 2, 83200, "out.wav", "", 83681},
+      {"GSM 6.10, 3 W64 blocks, into WAV", SF_FORMAT_W64 | SF_FORMAT_GSM610, 1, 960, "out.wav", "", 1280},
+      {"GSM 6.10, 4 W64 blocks, into WAV", SF_FORMAT_W64 | SF_FORMAT_GSM610, 1, 1280, "out.wav", "", 0},
+      {"8-bit mono, even length, into AIFF", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 4410, "out.aiff", "", 0},
+      {"8-bit mono, odd length, into AIFF", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 4409, "out.aiff", "", 4410},
+      {"8-bit mono, long even length, into AIFF", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 70000, "out.aiff", "",
+       0},
+      {"8-bit mono, long odd length, into AIFF", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, 70001, "out.aiff", "",
+       70002},
+      {"8-bit stereo, odd length, into AIFF", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 2, 4409, "out.aiff", "", 0},
+      {"24-bit, whole blocks, into PAF", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 4410, "out.paf", "", 0},
+      {"24-bit, a block begun, into PAF", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 2, 4409, "out.paf", "", 4410},
+      {"16-bit as 24-bit, a block begun, into PAF", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 4409, "out.paf",
+       "pcm24", 4410},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mWhat);
+    const ScratchDir dir;
+    const std::string in = dir / "in";
+    WriteSignal(in, ESignal::kLoud, kRate, c.mChannels, c.mInput & SF_FORMAT_SUBMASK, c.mFrames,
+                c.mInput & SF_FORMAT_TYPEMASK);
+    Sound input;
+    ASSERT_TRUE(ReadSound(in, input));
+    ASSERT_EQ(input.Frames(), c.mFrames);
+    const std::string out = dir / c.mOut;
+    std::vector<std::string> arguments = {"process", in, out};
+    if (*c.mFormat)
+      arguments.insert(arguments.end(), {"--format", c.mFormat});
+    const std::map<std::string, std::string> before = Snapshot(dir.Path());
+
+    // Refused by the checks, before the plug-in is loaded.
+    std::vector<std::string> checksOnly = arguments;
+    checksOnly.insert(checksOnly.end(), {"--module", dir / "none.so"});
+    const RunResult checked = RunHost(checksOnly);
+    EXPECT_EQ(checked.mExitCode, 1);
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+    if (c.mPadded != 0)
+    {
+      // The type's name is its extension in capitals here.
+      std::string type = std::strchr(c.mOut, '.') + 1;
+      std::transform(type.begin(), type.end(), type.begin(),
+                     [](char ch) { return static_cast<char>(std::toupper(static_cast<unsigned char>(ch))); });
+      const std::string format = *c.mFormat ? c.mFormat : SampleFormatName(c.mInput);
+      EXPECT_EQ(checked.mErr, "quendale-host: cannot write " + out + ": " + type + " files of " + format +
+                                  " samples cannot keep a length of " + std::to_string(c.mFrames) +
+                                  " frames (it would read back as " + std::to_string(c.mPadded) + ")" +
+                                  (*c.mFormat ? "" : kHint) + "\n");
+      continue;
+    }
+    EXPECT_NE(checked.mErr.find("cannot load module"), std::string::npos) << checked.mErr;
+
+    const RunResult result = RunHost(arguments);
+    ASSERT_EQ(result.mExitCode, 0) << result.mErr;
+    EXPECT_EQ(SummaryValue(result.mOut, "frames:"), std::to_string(c.mFrames));
+    Sound sound;
+    ASSERT_TRUE(ReadSound(out, sound));
+    EXPECT_EQ(sound.Frames(), c.mFrames);
+    EXPECT_EQ(sound.mChannels, c.mChannels);
+  }
+}
+
+// A stream whose length is open is known only at its end: OUT is checked there, exactly, and a type
+// that did not keep the length is a failure with nothing written.
+TEST(HostOutputTypes, StreamOfOpenLengthIsCheckedAtItsEnd)
+{
+  for (const std::int64_t frames : {4410, 4409})
+  {
+    SCOPED_TRACE(frames);
+    const ScratchDir dir;
+    WriteSignal(dir / "in.wav", ESignal::kLoud, kRate, 1, SF_FORMAT_PCM_U8, frames);
+    std::vector<unsigned char> bytes = ReadBytes(dir / "in.wav");
+    constexpr std::size_t kHeaderBytes = 44; // a plain PCM file's; its data size at 40
+    ASSERT_GE(bytes.size(), kHeaderBytes + static_cast<std::size_t>(frames));
+    bytes.resize(kHeaderBytes + static_cast<std::size_t>(frames)); // no pad byte after odd data
+    for (std::size_t i = 40; i < 44; ++i)
+      bytes[i] = 0xFF;
+    ASSERT_EQ(unlink((dir / "in.wav").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir / "stream").c_str(), 0644), 0);
+    const std::map<std::string, std::string> before = Snapshot(dir.Path());
+
+    ProgramRun host(QUENDALE_HOST_PROGRAM, {"process", dir / "stream", dir / "out.aiff"});
+    ASSERT_TRUE(FeedFifo(dir / "stream", bytes));
+    const RunResult result = host.Wait(60.0);
+    if (frames % 2 == 0)
+    {
+      ASSERT_EQ(result.mExitCode, 0) << result.mErr;
+      Sound sound;
+      ASSERT_TRUE(ReadSound(dir / "out.aiff", sound));
+      EXPECT_EQ(sound.Frames(), frames);
+      continue;
+    }
+    EXPECT_EQ(result.mExitCode, 1);
+    EXPECT_EQ(result.mOut, "");
+    EXPECT_EQ(result.mErr,
+              "quendale-host: cannot write " + dir / "out.aiff" +
+                  ": AIFF files of pcm8 (unsigned) samples cannot keep a length of 4409 frames (it "
+                  "reads back as 4410)\n");
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+  }
 }
 
 } // namespace

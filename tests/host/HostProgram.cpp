@@ -66,7 +66,7 @@ std::string ReadText(const std::string& path)
 
 ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
                        long long fileSizeLimit, const std::vector<std::string>& environment,
-                       int standardOutput, int input)
+                       int standardOutput, int input, bool limitSendsSignal)
 {
   const std::string outPath = mCapture / "stdout";
   const std::string errPath = mCapture / "stderr";
@@ -93,7 +93,8 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
   posix_spawnattr_init(&attributes);
   sigset_t defaults;
   sigfillset(&defaults);
-  if (fileSizeLimit >= 0)
+  const bool ignoreLimitSignal = fileSizeLimit >= 0 && !limitSendsSignal;
+  if (ignoreLimitSignal)
     sigdelset(&defaults, SIGXFSZ);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
@@ -104,9 +105,12 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
   struct sigaction previousAction = {};
   if (fileSizeLimit >= 0)
   {
-    struct sigaction ignore = {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGXFSZ, &ignore, &previousAction);
+    if (ignoreLimitSignal)
+    {
+      struct sigaction ignore = {};
+      ignore.sa_handler = SIG_IGN;
+      sigaction(SIGXFSZ, &ignore, &previousAction);
+    }
     const struct rlimit limit = {static_cast<rlim_t>(fileSizeLimit), previousLimit.rlim_max};
     setrlimit(RLIMIT_FSIZE, &limit);
   }
@@ -131,7 +135,8 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
   if (fileSizeLimit >= 0)
   {
     setrlimit(RLIMIT_FSIZE, &previousLimit);
-    sigaction(SIGXFSZ, &previousAction, nullptr);
+    if (ignoreLimitSignal)
+      sigaction(SIGXFSZ, &previousAction, nullptr);
   }
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
@@ -210,9 +215,10 @@ RunResult RunHost(const std::vector<std::string>& arguments)
   return RunProgram(QUENDALE_HOST_PROGRAM, arguments);
 }
 
-RunResult RunHostWithFileSizeLimit(const std::vector<std::string>& arguments, long long fileSizeLimit)
+RunResult RunHostWithFileSizeLimit(const std::vector<std::string>& arguments, long long fileSizeLimit,
+                                   bool sendsSignal)
 {
-  ProgramRun run(QUENDALE_HOST_PROGRAM, arguments, fileSizeLimit);
+  ProgramRun run(QUENDALE_HOST_PROGRAM, arguments, fileSizeLimit, {}, -1, -1, sendsSignal);
   return run.Wait();
 }
 

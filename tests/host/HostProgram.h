@@ -18,8 +18,10 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 
 // The built quendale-host with arguments.
 RunResult RunHost(const std::vector<std::string>& arguments);
-// The same, on a disk that fills fileSizeLimit bytes into any file.
-RunResult RunHostWithFileSizeLimit(const std::vector<std::string>& arguments, long long fileSizeLimit);
+// The same, on a disk that fills fileSizeLimit bytes into any file (SIGXFSZ ignored), or under a
+// file-size limit as a shell's `ulimit -f` sets it (sendsSignal: SIGXFSZ at its default action).
+RunResult RunHostWithFileSizeLimit(const std::vector<std::string>& arguments, long long fileSizeLimit,
+                                   bool sendsSignal = false);
 
 // One system call of the host program made to fail (see FailingCalls.c): the nth call of the kind
 // (counting only calls on a file whose path ends with path, when it is given) fails with error.
@@ -59,7 +61,8 @@ private:
 // A program running beside the test, its output collected in files until it ends. It starts with
 // every signal at its default action, as from a shell, whatever the test process ignores; with a
 // file-size limit (bytes) its writes beyond that size fail, as on a disk that fills there (SIGXFSZ
-// ignored, so the write reports the failure). Entries of environment (NAME=VALUE) are added to the
+// ignored, so the write reports the failure; with limitSendsSignal at its default action, so that
+// the write sends it too). Entries of environment (NAME=VALUE) are added to the
 // program's environment. A standard output given as a descriptor replaces the collected one; its
 // standard input is the descriptor input (-1: this process's). A program still running when the
 // object goes is killed.
@@ -68,7 +71,7 @@ class ProgramRun
 public:
   ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
              long long fileSizeLimit = -1, const std::vector<std::string>& environment = {},
-             int standardOutput = -1, int input = -1);
+             int standardOutput = -1, int input = -1, bool limitSendsSignal = false);
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;

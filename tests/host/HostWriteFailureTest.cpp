@@ -3,6 +3,7 @@
 
 #include "HostProgram.h"
 #include "SoundFiles.h"
+#include "platform/igraphics/XvfbServer.h"
 
 #include <sndfile.h>
 
@@ -79,6 +80,62 @@ TEST(HostWriteFailure, DiskFullNearTheEndIsAFailureThatTouchesNothing)
         EXPECT_EQ(Snapshot(dir.Path()), before);
       }
     }
+  }
+}
+
+// A file-size limit (a shell's `ulimit -f`) ends a run that meets it with one line and nothing
+// written: as the signal the limit sends (SIGXFSZ) ends a run, or, with that signal ignored, as the
+// write it fails. The short files written before the run to try OUT's type are not files, and do not
+// meet it.
+TEST(HostWriteFailure, FileSizeLimitEndsARunWithNothingWritten)
+{
+  const ScratchDir dir;
+  WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 2, SF_FORMAT_PCM_16, 22050);
+  WriteBytes(dir / "out.wav", std::vector<unsigned char>(100, 'o'));
+  const std::map<std::string, std::string> before = Snapshot(dir.Path());
+  // Past OUT's header (and the state file's 120 bytes), and half-way through OUT.
+  for (const long long limit : {200LL, 44100LL})
+    for (const bool sendsSignal : {true, false})
+    {
+      SCOPED_TRACE(std::to_string(limit) +
+                   (sendsSignal ? " bytes, SIGXFSZ sent" : " bytes, SIGXFSZ ignored"));
+      const RunResult run = RunHostWithFileSizeLimit(
+          {"process", dir / "in.wav", dir / "out.wav", "--save-state", dir / "state.bin"}, limit,
+          sendsSignal);
+      EXPECT_EQ(run.mSignal, 0);
+      EXPECT_EQ(run.mExitCode, sendsSignal ? 128 + SIGXFSZ : 1);
+      EXPECT_EQ(run.mOut, "");
+      EXPECT_EQ(run.mErr, sendsSignal
+                              ? "quendale-host: interrupted (SIGXFSZ)\n"
+                              : "quendale-host: cannot write " + dir / "out.wav" + ": File too large\n");
+      EXPECT_EQ(Snapshot(dir.Path()), before);
+    }
+}
+
+// `run --output` that meets a file-size limit stops playing there, whether the limit's signal is
+// ignored or not: what was played cannot be kept whole, so it is a failure with nothing written.
+TEST(HostWriteFailure, FileSizeLimitEndsPlayingWithNothingWritten)
+{
+  igtest::XvfbServer server;
+  if (!server.Start())
+    GTEST_SKIP() << server.Error();
+  const ScratchDir dir;
+  WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 2, SF_FORMAT_PCM_16, 44100);
+  WriteBytes(dir / "out.wav", std::vector<unsigned char>(100, 'o'));
+  const std::map<std::string, std::string> before = Snapshot(dir.Path());
+  for (const bool sendsSignal : {true, false})
+  {
+    SCOPED_TRACE(sendsSignal ? "SIGXFSZ sent" : "SIGXFSZ ignored");
+    // A tenth of a second of the output.
+    ProgramRun run(QUENDALE_HOST_PROGRAM, {"run", dir / "in.wav", "--output", dir / "out.wav"}, 20000, {}, -1,
+                   -1, sendsSignal);
+    const RunResult result = run.Wait(60.0);
+    EXPECT_EQ(result.mSignal, 0);
+    EXPECT_EQ(result.mExitCode, 1);
+    EXPECT_EQ(result.mOut, "");
+    EXPECT_EQ(WithoutFontNotice(result.mErr),
+              "quendale-host: cannot write " + dir / "out.wav" + ": File too large\n");
+    EXPECT_EQ(Snapshot(dir.Path()), before);
   }
 }
 
