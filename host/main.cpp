@@ -3,6 +3,7 @@
 // a picture, or in a window while a file plays in real time) as a host does.
 
 #include "host/CommandLine.h"
+#include "host/ErrorOutput.h"
 #include "host/HostCommands.h"
 #include "host/InstanceSetup.h"
 #include "host/InterruptGuard.h"
@@ -18,7 +19,7 @@ namespace
 {
 int Fail(const std::string& error, int code)
 {
-  std::fprintf(stderr, "quendale-host: %s\n", error.c_str());
+  WriteError("quendale-host: " + error + "\n");
   return code;
 }
 } // namespace
