@@ -323,6 +323,7 @@ int RunProcess(const CommandLine& commandLine, std::string& error)
   if (!FlushOutput(error) || !PendingFile::PutInPlace(finished, error))
     return kFailure;
   // The notes on stderr follow a run that succeeded: a failed one says only its error.
+  ReportLeftBehind();
   ReportNonFiniteInput(inPath, summary.mNonFiniteIn, instance);
   // For scripts that compare plug-ins by their processing time alone.
   char cpu[64];

@@ -4,6 +4,7 @@
 #include "host/CommandLine.h"
 #include "host/ComponentStem.h"
 #include "host/ErrorOutput.h"
+#include "host/PendingFile.h"
 #include "host/PluginInstance.h"
 #include "host/PluginModule.h"
 #include "host/SoundFileReader.h"
@@ -100,5 +101,13 @@ void ReportNonFiniteInput(const std::string& path, std::int64_t count, const Plu
   const std::string fate = instance.MasterBypassed() ? std::string("the master bypass passed ") + them + " through"
                                                      : std::string("the plug-in took ") + them + " as silence";
   WriteError("quendale-host: " + path + " holds " + std::to_string(count) + " " +
-             (count == 1 ? "sample that is" : "samples that are") + " not finite (NaN or infinite); " + fate + "\n");
+             (count == 1 ? "sample that is" : "samples that are") + " not finite (NaN or infinite); " + fate +
+             "\n");
+}
+
+void ReportLeftBehind()
+{
+  const std::string left = PendingFile::TakeLeftBehind();
+  if (!left.empty())
+    WriteError("quendale-host: " + left + "\n");
 }

@@ -7,6 +7,7 @@
 #include "host/HostCommands.h"
 #include "host/InstanceSetup.h"
 #include "host/InterruptGuard.h"
+#include "host/PendingFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,7 +20,9 @@ namespace
 {
 int Fail(const std::string& error, int code)
 {
-  WriteError("quendale-host: " + error + "\n");
+  // A temporary file that could not be removed is named beside the error.
+  const std::string left = PendingFile::TakeLeftBehind();
+  WriteError("quendale-host: " + error + (left.empty() ? "" : "; " + left) + "\n");
   return code;
 }
 } // namespace
@@ -59,6 +62,7 @@ int main(int argc, char** argv)
     // they have succeeded, whatever arrives after (a signal, a closed pipe on stderr).
     if (!interruptGuard && !FlushOutput(error))
       return Fail(error, 1);
+    ReportLeftBehind();
     return 0;
   }
   catch (const std::exception& exception)
