@@ -4,6 +4,7 @@
 //
 // usage: quendale-testsignal OUT [--rate HZ] [--channels N] [--seconds S] [--format pcm16|pcm24|float]
 
+#include "host/ErrorOutput.h"
 #include "host/InterruptGuard.h"
 #include "host/SampleFormat.h"
 #include "host/SoundFileType.h"
@@ -36,7 +37,7 @@ bool ReadNumber(const std::string& text, Number minimum, Number maximum, Number&
 
 int Fail(const std::string& error)
 {
-  std::fprintf(stderr, "quendale-testsignal: %s\n", error.c_str());
+  WriteError("quendale-testsignal: " + error + "\n");
   return InterruptGuard::Interrupted() ? InterruptGuard::ExitCode() : 1;
 }
 
