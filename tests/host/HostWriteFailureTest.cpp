@@ -13,7 +13,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
-#include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -390,17 +389,22 @@ TEST(HostWriteFailure, TemporaryFileThatCannotBeRemovedIsNamed)
 
     const std::vector<std::string> lines = Lines(result.mErr);
     ASSERT_EQ(lines.size(), fails ? 1u : 2u) << result.mErr;
-    const std::string note = " is left behind \\(cannot remove it: " + std::string(std::strerror(EIO)) +
-                             "\\); it is safe to delete";
-    const std::regex expected("quendale-host: " + std::string(fails ? std::string(c.mError) + "; " : "") +
-                              "(" + run.dir.Path() + "/\\.partial-[A-Za-z0-9]{8})" + note);
-    std::smatch named;
-    ASSERT_TRUE(std::regex_match(lines[0], named, expected)) << lines[0];
+    // "quendale-host: [ERROR; ]DIR/.partial-XXXXXXXX is left behind (...)", the file there.
+    const std::string start = "quendale-host: " + std::string(fails ? std::string(c.mError) + "; " : "");
+    const std::string end =
+        " is left behind (cannot remove it: " + std::string(std::strerror(EIO)) + "); it is safe to delete";
+    const std::string temporaryStart = run.dir / ".partial-";
+    const std::size_t pathLength = temporaryStart.size() + 8;
+    ASSERT_EQ(lines[0].size(), start.size() + pathLength + end.size()) << lines[0];
+    const std::string left = lines[0].substr(start.size(), pathLength);
+    EXPECT_EQ(lines[0].substr(0, start.size()), start);
+    EXPECT_EQ(left.substr(0, temporaryStart.size()), temporaryStart);
+    EXPECT_EQ(lines[0].substr(start.size() + pathLength), end);
     if (!c.mLeft.empty())
     {
-      EXPECT_EQ(ReadBytes(named[1]), c.mLeft);
+      EXPECT_EQ(ReadBytes(left), c.mLeft);
     }
-    ASSERT_EQ(unlink(named[1].str().c_str()), 0);
+    ASSERT_EQ(unlink(left.c_str()), 0);
     if (fails)
     {
       EXPECT_EQ(result.mExitCode, 1);
