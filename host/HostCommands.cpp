@@ -2,6 +2,7 @@
 
 #include "aax/AAX_CCollection.h"
 #include "host/CommandLine.h"
+#include "host/ErrorOutput.h"
 #include "host/FileProcessor.h"
 #include "host/HostedEffect.h"
 #include "host/InstanceSetup.h"
@@ -324,8 +325,11 @@ int RunProcess(const CommandLine& commandLine, std::string& error)
   if (!FlushOutput(error) || !PendingFile::PutInPlace(finished, error))
     return kFailure;
   // The notes on stderr follow a run that succeeded: a failed one says only its error.
+  ReportLeftBehind();
   ReportNonFiniteInput(inPath, summary.mNonFiniteIn, instance);
   // For scripts that compare plug-ins by their processing time alone.
-  std::fprintf(stderr, "dsp_cpu=%.6f\n", summary.mDspSeconds);
+  char cpu[64];
+  std::snprintf(cpu, sizeof(cpu), "dsp_cpu=%.6f\n", summary.mDspSeconds);
+  WriteError(cpu);
   return 0;
 }

@@ -3,6 +3,8 @@
 #include "aax/AAX_CCollection.h"
 #include "host/CommandLine.h"
 #include "host/ComponentStem.h"
+#include "host/ErrorOutput.h"
+#include "host/PendingFile.h"
 #include "host/PluginInstance.h"
 #include "host/PluginModule.h"
 #include "host/SoundFileReader.h"
@@ -98,6 +100,14 @@ void ReportNonFiniteInput(const std::string& path, std::int64_t count, const Plu
   const char* them = count == 1 ? "it" : "them";
   const std::string fate = instance.MasterBypassed() ? std::string("the master bypass passed ") + them + " through"
                                                      : std::string("the plug-in took ") + them + " as silence";
-  std::fprintf(stderr, "quendale-host: %s holds %lld %s not finite (NaN or infinite); %s\n", path.c_str(),
-               static_cast<long long>(count), count == 1 ? "sample that is" : "samples that are", fate.c_str());
+  WriteError("quendale-host: " + path + " holds " + std::to_string(count) + " " +
+             (count == 1 ? "sample that is" : "samples that are") + " not finite (NaN or infinite); " + fate +
+             "\n");
+}
+
+void ReportLeftBehind()
+{
+  const std::string left = PendingFile::TakeLeftBehind();
+  if (!left.empty())
+    WriteError("quendale-host: " + left + "\n");
 }

@@ -38,3 +38,7 @@ bool FlushOutput(std::string& error);
 // Says on stderr, in one line, that an input held samples that are not finite (none: nothing), and
 // what the instance made of them.
 void ReportNonFiniteInput(const std::string& path, std::int64_t count, const PluginInstance& instance);
+
+// Says on stderr, in one line, which temporary files a run that succeeded could not remove (none:
+// nothing). A run that fails names them in its error line instead.
+void ReportLeftBehind();

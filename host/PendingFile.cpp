@@ -57,6 +57,9 @@ std::string RandomLetters()
   return letters;
 }
 
+// The temporary files that could not be removed, as TakeLeftBehind says them.
+std::string sLeftBehind;
+
 // A folder as the messages name it.
 std::string FolderText(const std::string& folder) { return folder.empty() ? "the working folder" : folder; }
 
@@ -107,7 +110,25 @@ PendingFile::~PendingFile()
   CloseDescriptor();
   // Only a file this object made is removed: the name may belong to someone else otherwise.
   if (!mTemporary.empty() && !mCommitted && mPlace == EPlace::kWritten)
-    unlinkat(mTarget.mFolder, mTemporary.c_str(), 0);
+    RemoveTemporary(mTemporary);
+}
+
+void PendingFile::RemoveTemporary(const std::string& name) const
+{
+  if (unlinkat(mTarget.mFolder, name.c_str(), 0) == 0 || errno == ENOENT)
+    return;
+  const int code = errno;
+  const std::string& folder = mTarget.mFolderName;
+  const std::string path = folder.empty() ? name : folder + (folder.back() == '/' ? "" : "/") + name;
+  sLeftBehind += (sLeftBehind.empty() ? "" : "; ") + path +
+                 " is left behind (cannot remove it: " + Reason(code) + "); it is safe to delete";
+}
+
+std::string PendingFile::TakeLeftBehind()
+{
+  std::string left;
+  left.swap(sLeftBehind);
+  return left;
 }
 
 void PendingFile::CloseDescriptor()
@@ -270,11 +291,19 @@ bool PendingFile::KeepAccess(std::string& error) const
 {
   if (!mTarget.mExists)
     return true;
-  // Root replacing another user's file leaves it theirs.
+  // Root replacing another user's file leaves it theirs; a file that cannot be given its owner is a
+  // failure before anything is put in place, unless it has that owner anyway (a file system that
+  // keeps none: every file shows the mount's).
   if ((mTarget.mOwner != geteuid() || mTarget.mGroup != getegid()) &&
       fchown(mDescriptor, mTarget.mOwner, mTarget.mGroup) != 0)
   {
+    const int code = errno;
+    struct stat made = {};
+    const bool owned =
+        fstat(mDescriptor, &made) == 0 && made.st_uid == mTarget.mOwner && made.st_gid == mTarget.mGroup;
     // An ordinary user cannot give a file away: the replacement is theirs, as any file they make.
+    if (!owned && !(code == EPERM && geteuid() != 0))
+      return Fail("cannot keep its owner: " + Reason(code), error);
   }
   if (fchmod(mDescriptor, mTarget.mMode & 0777) != 0)
     return Fail(Reason(errno), error);
@@ -373,7 +402,7 @@ bool PendingFile::SetAsideAndPlace(std::string& error)
   if (renameat(folder, name, folder, kept.c_str()) != 0)
   {
     const int code = errno;
-    unlinkat(folder, kept.c_str(), 0);
+    RemoveTemporary(kept);
     return Fail(Reason(code), error);
   }
   if (renameat(folder, mTemporary.c_str(), folder, name) != 0)
@@ -459,7 +488,7 @@ bool PendingFile::PutInPlace(const std::vector<PendingFile*>& files, std::string
   for (PendingFile* file : files)
   {
     if (!file->mKept.empty())
-      unlinkat(file->mTarget.mFolder, file->mKept.c_str(), 0);
+      file->RemoveTemporary(file->mKept);
     file->mCommitted = true;
   }
   return true;

@@ -15,8 +15,8 @@
 // and (for root) owner carry over. Other hard links to a replaced file keep its old contents. The
 // target's folder is opened once and everything in it is done relative to it, so that a folder
 // whose path is longer than the system takes whole works as well as any. The temporary file is
-// removed when the object goes away before it is put in place (failure, interruption). [host main
-// thread]
+// removed when the object goes away before it is put in place (failure, interruption); a temporary
+// file that cannot be removed is noted for TakeLeftBehind. [host main thread]
 class PendingFile
 {
 public:
@@ -55,6 +55,11 @@ public:
   static bool PutInPlace(const std::vector<PendingFile*>& files, std::string& error);
   // Finish and PutInPlace for a file written alone.
   bool Commit(std::string& error);
+
+  // The temporary files that could not be removed since the last call, for the run's messages:
+  // "DIR/.partial-XXXXXXXX is left behind (cannot remove it: reason); it is safe to delete", several
+  // joined by "; ", or "" when none.
+  static std::string TakeLeftBehind();
 
   // The error line for a file: "cannot write PATH: reason".
   std::string Error(const std::string& reason) const { return "cannot write " + mPath + ": " + reason; }
@@ -106,6 +111,8 @@ private:
   // Gives the target back what it held before Place; false when that failed (error then says where
   // the replaced file is).
   bool Restore(std::string& error);
+  // Removes a file of ours under a temporary name in the target's folder, or notes that it is left.
+  void RemoveTemporary(const std::string& name) const;
 
   std::string mPath;
   Target mTarget;

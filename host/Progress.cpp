@@ -1,5 +1,7 @@
 #include "host/Progress.h"
 
+#include "host/ErrorOutput.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -24,8 +26,9 @@ void Progress::Update(std::int64_t done)
   if (now - mStart < kDelay || (mShown && now - mLastDraw < kRedraw))
     return;
   const std::int64_t percent = done >= mTotal ? 100 : done * 100 / mTotal;
-  std::fprintf(stderr, "\rquendale-host: processing %3lld%%", static_cast<long long>(percent));
-  std::fflush(stderr);
+  char line[64];
+  std::snprintf(line, sizeof(line), "\rquendale-host: processing %3lld%%", static_cast<long long>(percent));
+  WriteError(line);
   mShown = true;
   mLastDraw = now;
 }
@@ -34,8 +37,7 @@ void Progress::Finish()
 {
   if (mShown)
   {
-    std::fprintf(stderr, "\r\033[K");
-    std::fflush(stderr);
+    WriteError("\r\033[K");
   }
   mShown = false;
   mEnabled = false;

@@ -4,6 +4,7 @@
 //
 // usage: quendale-testsignal OUT [--rate HZ] [--channels N] [--seconds S] [--format pcm16|pcm24|float]
 
+#include "host/ErrorOutput.h"
 #include "host/InterruptGuard.h"
 #include "host/SampleFormat.h"
 #include "host/SoundFileType.h"
@@ -38,7 +39,7 @@ int Fail(const std::string& error)
 {
   // A signal that came with the failure (a file-size limit sends SIGXFSZ as the write fails) ended it.
   const std::string said = InterruptGuard::Interrupted() ? InterruptGuard::Describe() : error;
-  std::fprintf(stderr, "quendale-testsignal: %s\n", said.c_str());
+  WriteError("quendale-testsignal: " + said + "\n");
   return InterruptGuard::Interrupted() ? InterruptGuard::ExitCode() : 1;
 }
 

@@ -3,9 +3,11 @@
 // a picture, or in a window while a file plays in real time) as a host does.
 
 #include "host/CommandLine.h"
+#include "host/ErrorOutput.h"
 #include "host/HostCommands.h"
 #include "host/InstanceSetup.h"
 #include "host/InterruptGuard.h"
+#include "host/PendingFile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -18,7 +20,9 @@ namespace
 {
 int Fail(const std::string& error, int code)
 {
-  std::fprintf(stderr, "quendale-host: %s\n", error.c_str());
+  // A temporary file that could not be removed is named beside the error.
+  const std::string left = PendingFile::TakeLeftBehind();
+  WriteError("quendale-host: " + error + (left.empty() ? "" : "; " + left) + "\n");
   return code;
 }
 } // namespace
@@ -62,6 +66,7 @@ int main(int argc, char** argv)
     // they have succeeded, whatever arrives after (a signal, a closed pipe on stderr).
     if (!interruptGuard && !FlushOutput(error))
       return Fail(error, 1);
+    ReportLeftBehind();
     return 0;
   }
   catch (const std::exception& exception)

@@ -2,8 +2,8 @@
  * fail, as a failing disk, a cut connection or a busy mount point would, at an exact place rather
  * than at a moment. Set in the program's environment:
  *
- *   QUENDALE_FAIL_CALL    the call: read, pread, lseek, write, fsync, open (open and openat), rename
- *                         or renameat (renameat and renameat2)
+ *   QUENDALE_FAIL_CALL    the call: read, pread, lseek, write, fsync, open (open and openat), rename,
+ *                         renameat (renameat and renameat2), unlink (unlink and unlinkat) or fchown
  *   QUENDALE_FAIL_NTH     which call fails, counting from 1 (only calls that match the path count)
  *   QUENDALE_FAIL_ERRNO   the error it fails with (a number; EIO when not set)
  *   QUENDALE_FAIL_PATH    optional: only calls on this file count, named as the end of its path (for
@@ -174,4 +174,22 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
     return -1;
   }
   return Fails("renameat", -1, to) ? -1 : real(fromFolder, from, toFolder, to, flags);
+}
+
+int unlinkat(int folder, const char* path, int flags)
+{
+  REAL(unlinkat);
+  return Fails("unlink", -1, path) ? -1 : real(folder, path, flags);
+}
+
+int unlink(const char* path)
+{
+  REAL(unlink);
+  return Fails("unlink", -1, path) ? -1 : real(path);
+}
+
+int fchown(int descriptor, uid_t owner, gid_t group)
+{
+  REAL(fchown);
+  return Fails("fchown", descriptor, NULL) ? -1 : real(descriptor, owner, group);
 }

@@ -66,7 +66,7 @@ std::string ReadText(const std::string& path)
 
 ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
                        long long fileSizeLimit, const std::vector<std::string>& environment,
-                       int standardOutput, int input, bool limitSendsSignal)
+                       int standardOutput, int input, int standardError, bool limitSendsSignal)
 {
   const std::string outPath = mCapture / "stdout";
   const std::string errPath = mCapture / "stderr";
@@ -77,8 +77,11 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
   else
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  if (standardError >= 0)
+    posix_spawn_file_actions_adddup2(&actions, standardError, STDERR_FILENO);
+  else
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
   if (input >= 0)
     posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
 
@@ -218,12 +221,12 @@ RunResult RunHost(const std::vector<std::string>& arguments)
 RunResult RunHostWithFileSizeLimit(const std::vector<std::string>& arguments, long long fileSizeLimit,
                                    bool sendsSignal)
 {
-  ProgramRun run(QUENDALE_HOST_PROGRAM, arguments, fileSizeLimit, {}, -1, -1, sendsSignal);
+  ProgramRun run(QUENDALE_HOST_PROGRAM, arguments, fileSizeLimit, {}, -1, -1, -1, sendsSignal);
   return run.Wait();
 }
 
 RunResult RunHostWithFailingCall(const std::vector<std::string>& arguments, const FailingCall& call,
-                                 bool& made)
+                                 bool& made, int standardOutput)
 {
   const ScratchDir reportDir;
   const std::string report = reportDir / "made";
@@ -235,7 +238,8 @@ RunResult RunHostWithFailingCall(const std::vector<std::string>& arguments, cons
        "QUENDALE_FAIL_NTH=" + std::to_string(call.mNth), "QUENDALE_FAIL_ERRNO=" + std::to_string(call.mError),
        "QUENDALE_FAIL_PATH=" + call.mPath, "QUENDALE_FAIL_REPORT=" + report,
        std::string("QUENDALE_NO_EXCHANGE=") + (call.mNoExchange ? "1" : ""),
-       std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"});
+       std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"},
+      standardOutput);
   const RunResult result = run.Wait();
   made = access(report.c_str(), F_OK) == 0;
   return result;

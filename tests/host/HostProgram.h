@@ -27,7 +27,7 @@ RunResult RunHostWithFileSizeLimit(const std::vector<std::string>& arguments, lo
 // (counting only calls on a file whose path ends with path, when it is given) fails with error.
 struct FailingCall
 {
-  std::string mCall; // read, pread, lseek, write, fsync, open, rename, renameat
+  std::string mCall; // read, pread, lseek, write, fsync, open, rename, renameat, unlink, fchown
   int mNth = 1;
   int mError = 5; // EIO
   std::string mPath;
@@ -35,9 +35,10 @@ struct FailingCall
 };
 
 // The built quendale-host with one of its calls failing; made tells whether the program came to that
-// call (a run that never makes it passes for one without the failure).
+// call (a run that never makes it passes for one without the failure). A standard output given as a
+// descriptor replaces the collected one.
 RunResult RunHostWithFailingCall(const std::vector<std::string>& arguments, const FailingCall& call,
-                                 bool& made);
+                                 bool& made, int standardOutput = -1);
 
 // A fresh directory for one test's files, removed with everything in it on destruction.
 class ScratchDir
@@ -63,15 +64,16 @@ private:
 // file-size limit (bytes) its writes beyond that size fail, as on a disk that fills there (SIGXFSZ
 // ignored, so the write reports the failure; with limitSendsSignal at its default action, so that
 // the write sends it too). Entries of environment (NAME=VALUE) are added to the
-// program's environment. A standard output given as a descriptor replaces the collected one; its
-// standard input is the descriptor input (-1: this process's). A program still running when the
-// object goes is killed.
+// program's environment. A standard output or error given as a descriptor replaces the collected
+// one; its standard input is the descriptor input (-1: this process's). A program still running when
+// the object goes is killed.
 class ProgramRun
 {
 public:
   ProgramRun(const std::string& program, const std::vector<std::string>& arguments,
              long long fileSizeLimit = -1, const std::vector<std::string>& environment = {},
-             int standardOutput = -1, int input = -1, bool limitSendsSignal = false);
+             int standardOutput = -1, int input = -1, int standardError = -1,
+             bool limitSendsSignal = false);
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;

@@ -128,7 +128,7 @@ TEST(HostWriteFailure, FileSizeLimitEndsPlayingWithNothingWritten)
     SCOPED_TRACE(sendsSignal ? "SIGXFSZ sent" : "SIGXFSZ ignored");
     // A tenth of a second of the output.
     ProgramRun run(QUENDALE_HOST_PROGRAM, {"run", dir / "in.wav", "--output", dir / "out.wav"}, 20000, {}, -1,
-                   -1, sendsSignal);
+                   -1, -1, sendsSignal);
     const RunResult result = run.Wait(60.0);
     EXPECT_EQ(result.mSignal, 0);
     EXPECT_EQ(result.mExitCode, 1);
@@ -186,6 +186,44 @@ TEST(HostWriteFailure, OutputsArePutInPlaceTogetherOrNotAtAll)
   EXPECT_EQ(after.erase("state.bin"), 1u);
   EXPECT_EQ(after, before);
 }
+
+// A pipe filled to the brim, whose reader takes nothing.
+struct FullPipe
+{
+  FullPipe()
+  {
+    int ends[2] = {-1, -1};
+    EXPECT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+    mRead = ends[0];
+    mWrite = ends[1];
+    const std::vector<char> filler(4096, 'f');
+    while (write(mWrite, filler.data(), filler.size()) > 0)
+    {
+    }
+    EXPECT_EQ(fcntl(mWrite, F_SETFL, 0), 0);
+  }
+  ~FullPipe()
+  {
+    close(mRead);
+    close(mWrite);
+  }
+  FullPipe(const FullPipe&) = delete;
+  FullPipe& operator=(const FullPipe&) = delete;
+  // Everything the pipe holds was the filler: nothing more, not even a part of a line, got in.
+  bool HoldsOnlyFiller() const
+  {
+    fcntl(mRead, F_SETFL, O_NONBLOCK);
+    char bytes[4096];
+    ssize_t got = 0;
+    while ((got = read(mRead, bytes, sizeof(bytes))) > 0)
+      if (std::string(bytes, static_cast<std::size_t>(got)).find_first_not_of('f') != std::string::npos)
+        return false;
+    return true;
+  }
+
+  int mRead = -1;
+  int mWrite = -1;
+};
 
 // A run with an OUT and a state file to write, both of which exist already.
 struct TwoTargets
@@ -273,20 +311,11 @@ TEST(HostWriteFailure, SignalEndsTheWaitForAReaderOfTheSummary)
     SCOPED_TRACE(sigabbrev_np(signal));
     const TwoTargets run;
     const std::map<std::string, std::string> before = Snapshot(run.dir.Path());
-    // A pipe filled to the brim, whose reader takes nothing.
-    int ends[2];
-    ASSERT_EQ(pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
-    const std::vector<char> filler(4096, 'f');
-    while (write(ends[1], filler.data(), filler.size()) > 0)
-    {
-    }
-    ASSERT_EQ(fcntl(ends[1], F_SETFL, 0), 0);
-    ProgramRun program(QUENDALE_HOST_PROGRAM, run.Arguments(), -1, {}, ends[1]);
+    const FullPipe output;
+    ProgramRun program(QUENDALE_HOST_PROGRAM, run.Arguments(), -1, {}, output.mWrite);
     ASSERT_TRUE(WaitUntilWaiting(program));
     program.Signal(signal);
     const RunResult result = program.Wait(60.0);
-    close(ends[0]);
-    close(ends[1]);
     EXPECT_EQ(result.mExitCode, 128 + signal);
     EXPECT_EQ(result.mErr, std::string("quendale-host: interrupted (SIG") + sigabbrev_np(signal) + ")\n");
     EXPECT_EQ(Snapshot(run.dir.Path()), before);
@@ -335,6 +364,155 @@ TEST(HostWriteFailure, OutputsArePutInPlaceAllOrNone)
           }
         }
   EXPECT_GE(cases, 8);
+}
+
+// A stderr that nobody reads (a full pipe) does not hold a run a signal ends, wherever the signal
+// finds it: the temporary files are removed, the exit status is the signal's, and the line that
+// stderr cannot take is dropped whole.
+TEST(HostWriteFailure, SignalEndsARunWhoseStderrNobodyReads)
+{
+  enum class EWhere
+  {
+    kRender,
+    kInput,
+    kSummary
+  };
+  const std::pair<const char*, EWhere> cases[] = {
+      {"during the render", EWhere::kRender},
+      {"while IN is a FIFO with no writer", EWhere::kInput},
+      {"while the summary waits for a reader (stdout the same pipe)", EWhere::kSummary},
+  };
+  for (const auto& [what, where] : cases)
+  {
+    SCOPED_TRACE(what);
+    TwoTargets run;
+    std::vector<std::string> arguments = run.Arguments();
+    if (where == EWhere::kRender)
+    {
+      // Tiny blocks make the run long enough to be ended while it writes.
+      WriteSignal(run.dir / "in.wav", ESignal::kLoud, 44100, 1, SF_FORMAT_PCM_16, 44100 * 30);
+      arguments.insert(arguments.end(), {"--block", "1"});
+    }
+    else if (where == EWhere::kInput)
+    {
+      ASSERT_EQ(mkfifo((run.dir / "in.fifo").c_str(), 0644), 0);
+      arguments[1] = run.dir / "in.fifo";
+    }
+    const std::map<std::string, std::string> before = Snapshot(run.dir.Path());
+    const FullPipe stderrPipe;
+    ProgramRun program(QUENDALE_HOST_PROGRAM, arguments, -1, {},
+                       where == EWhere::kSummary ? stderrPipe.mWrite : -1, -1, stderrPipe.mWrite);
+    ASSERT_TRUE(where == EWhere::kRender ? WaitForTemporaryFile(run.dir, program)
+                                         : WaitUntilWaiting(program));
+    program.Signal(SIGTERM);
+    const RunResult result = program.Wait(60.0);
+    EXPECT_EQ(result.mSignal, 0);
+    EXPECT_EQ(result.mExitCode, 128 + SIGTERM);
+    EXPECT_TRUE(stderrPipe.HoldsOnlyFiller());
+    EXPECT_EQ(Snapshot(run.dir.Path()), before);
+  }
+}
+
+// A temporary file that cannot be removed (a failing disk) is named on stderr, never left unsaid:
+// after a run that succeeded (the file kept for the replaced contents) on a line of its own before
+// dsp_cpu=, after one that failed (the unfinished file) beside the error. It is the only file left.
+TEST(HostWriteFailure, TemporaryFileThatCannotBeRemovedIsNamed)
+{
+  struct Case
+  {
+    const char* mWhat;
+    int mNth;
+    const char* mError;               // the run's error, "" for a run that succeeds
+    std::vector<unsigned char> mLeft; // what the file left holds; empty: not compared
+  };
+  const Case cases[] = {
+      {"the replaced OUT", 1, "", std::vector<unsigned char>(100, 'o')},
+      {"the replaced state file", 2, "", std::vector<unsigned char>(120, 's')},
+      {"an unfinished output", 1, "cannot write to the standard output: No space left on device", {}},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.mWhat);
+    TwoTargets run;
+    const std::map<std::string, std::string> before = Snapshot(run.dir.Path());
+    const bool fails = *c.mError != '\0';
+    const int output = fails ? open("/dev/full", O_WRONLY | O_CLOEXEC) : -1;
+    bool made = false;
+    const RunResult result =
+        RunHostWithFailingCall(run.Arguments(), {"unlink", c.mNth, EIO, "", false}, made, output);
+    if (output >= 0)
+      close(output);
+    ASSERT_TRUE(made);
+
+    const std::vector<std::string> lines = Lines(result.mErr);
+    ASSERT_EQ(lines.size(), fails ? 1u : 2u) << result.mErr;
+    // "quendale-host: [ERROR; ]DIR/.partial-XXXXXXXX is left behind (...)", the file there.
+    const std::string start = "quendale-host: " + std::string(fails ? std::string(c.mError) + "; " : "");
+    const std::string end =
+        " is left behind (cannot remove it: " + std::string(std::strerror(EIO)) + "); it is safe to delete";
+    const std::string temporaryStart = run.dir / ".partial-";
+    const std::size_t pathLength = temporaryStart.size() + 8;
+    ASSERT_EQ(lines[0].size(), start.size() + pathLength + end.size()) << lines[0];
+    const std::string left = lines[0].substr(start.size(), pathLength);
+    EXPECT_EQ(lines[0].substr(0, start.size()), start);
+    EXPECT_EQ(left.substr(0, temporaryStart.size()), temporaryStart);
+    EXPECT_EQ(lines[0].substr(start.size() + pathLength), end);
+    if (!c.mLeft.empty())
+    {
+      EXPECT_EQ(ReadBytes(left), c.mLeft);
+    }
+    ASSERT_EQ(unlink(left.c_str()), 0);
+    if (fails)
+    {
+      EXPECT_EQ(result.mExitCode, 1);
+      EXPECT_EQ(Snapshot(run.dir.Path()), before);
+    }
+    else
+    {
+      EXPECT_EQ(result.mExitCode, 0);
+      EXPECT_EQ(lines[1].rfind("dsp_cpu=", 0), 0u) << lines[1];
+      run.ExpectReplaced();
+    }
+  }
+}
+
+// Root replacing another user's files leaves them theirs; when a file cannot be given its owner, the
+// run fails before anything is put in place, as when its permissions cannot be copied.
+TEST(HostWriteFailure, OwnerThatCannotBeKeptFailsTheRun)
+{
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs files of another user: the tests run as root to make them";
+  // The state file is made first, then OUT.
+  const std::pair<int, const char*> cases[] = {{1, "state.bin"}, {2, "out.wav"}};
+  for (const auto& [nth, name] : cases)
+  {
+    SCOPED_TRACE(name);
+    TwoTargets run;
+    for (const char* target : {"out.wav", "state.bin"})
+      ASSERT_EQ(chown((run.dir / target).c_str(), 65534, 65534), 0);
+    const std::map<std::string, std::string> before = Snapshot(run.dir.Path());
+    bool made = false;
+    const RunResult result = RunHostWithFailingCall(run.Arguments(), {"fchown", nth, EIO, "", false}, made);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(result.mExitCode, 1);
+    EXPECT_EQ(result.mErr, "quendale-host: cannot write " + run.dir / name +
+                               ": cannot keep its owner: " + std::strerror(EIO) + "\n");
+    EXPECT_EQ(Snapshot(run.dir.Path()), before);
+  }
+
+  TwoTargets run;
+  for (const char* target : {"out.wav", "state.bin"})
+    ASSERT_EQ(chown((run.dir / target).c_str(), 65534, 65534), 0);
+  const RunResult result = RunHost(run.Arguments());
+  ASSERT_EQ(result.mExitCode, 0) << result.mErr;
+  run.ExpectReplaced();
+  for (const char* target : {"out.wav", "state.bin"})
+  {
+    struct stat status = {};
+    ASSERT_EQ(stat((run.dir / target).c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u) << target;
+    EXPECT_EQ(status.st_gid, 65534u) << target;
+  }
 }
 
 } // namespace
