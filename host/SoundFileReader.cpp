@@ -3,6 +3,7 @@
 #include "host/DeclaredFrames.h"
 #include "host/DescriptorIO.h"
 #include "host/InterruptGuard.h"
+#include "host/LibraryNoticeMute.h"
 #include "host/PluginRates.h"
 
 #include <sndfile.h>
@@ -86,11 +87,16 @@ bool SoundFileReader::Open(const std::string& path, std::string& error)
   SF_INFO info{};
   // libsndfile may look beyond the audio while it reads the header, and come back to it.
   mIO->KeepWhatIsRead(true);
-  mFile = sf_open_virtual(DescriptorIO::Operations(), SFM_READ, &info, mIO.get());
-  const std::string refusal = mFile ? "" : sf_strerror(nullptr);
-  const bool riff = !mFile && mIO->Failure() == 0 && StartsAsRF64(*mIO);
-  if (riff)
-    mFile = sf_open_virtual(RiffOperations(), SFM_READ, &info, mIO.get());
+  bool riff = false;
+  std::string refusal;
+  {
+    const LibraryNoticeMute mute;
+    mFile = sf_open_virtual(DescriptorIO::Operations(), SFM_READ, &info, mIO.get());
+    refusal = mFile ? "" : sf_strerror(nullptr);
+    riff = !mFile && mIO->Failure() == 0 && StartsAsRF64(*mIO);
+    if (riff)
+      mFile = sf_open_virtual(RiffOperations(), SFM_READ, &info, mIO.get());
+  }
   mIO->KeepWhatIsRead(false);
   if (Failed(error) || !CheckRate(info.samplerate, error))
     return false;
