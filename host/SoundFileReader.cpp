@@ -158,8 +158,10 @@ bool SoundFileReader::Open(const std::string& path, std::string& error)
   const std::int64_t before = start >= 0 ? OpenWaveFramesBeforeChunks(*mIO, bytesPerFrame) : -1;
   if (Failed(error))
     return false;
+  if (start < 0)
+    return true;
   const std::int64_t toTheEnd = (status.st_size - start) / bytesPerFrame;
-  if (start >= 0 && (toTheEnd > mFrames || (before >= 0 && before != mFrames)))
+  if (toTheEnd > mFrames || (before >= 0 && before != mFrames))
     return ReadToTheEnd(start, before >= 0 ? before : toTheEnd, error);
   return true;
 }
