@@ -485,7 +485,10 @@ TEST(HostInput, RatesInHeadersAreNamedNeverMisread)
         PutBig(bytes, at + 2, std::isnan(c.mRate) ? 0xC000000000000000u : 0x8000000000000000u, 8);
       }
       else if (c.mRate == 0.0)
-        PutBig(bytes, at, 0, 10);
+      {
+        PutBig(bytes, at, 0, 2);
+        PutBig(bytes, at + 2, 0, 8);
+      }
       else
       {
         PutBig(bytes, at, static_cast<std::uint64_t>(exponent - 1 + 16383), 2);
