@@ -2,7 +2,9 @@
 
 #include "host/DescriptorIO.h"
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -40,7 +42,54 @@ bool Is(const unsigned char* bytes, const char* text) { return std::memcmp(bytes
 
 std::int64_t Frames(std::uint64_t bytes, int bytesPerFrame)
 {
-  return static_cast<std::int64_t>(bytes / static_cast<std::uint64_t>(bytesPerFrame));
+  return bytesPerFrame > 0 ? static_cast<std::int64_t>(bytes / static_cast<std::uint64_t>(bytesPerFrame)) : -1;
+}
+
+// A chunk of a RIFF-like container: where its contents start, and the size it declares for them.
+struct Chunk
+{
+  std::uint64_t mContents = 0;
+  std::uint64_t mSize = 0;
+};
+
+// RIFF WAVE, RF64 and BW64 (little-endian sizes) and AIFF (big-endian ones): 8-byte chunk headers
+// after the 12-byte file header, chunks padded to even lengths.
+bool FindChunk(DescriptorIO& file, const char* name, bool bigEndian, Chunk& found)
+{
+  std::uint64_t offset = 12;
+  unsigned char chunk[8];
+  for (int i = 0; i < kMaxChunks && ReadAt(file, offset, chunk, 8); ++i)
+  {
+    const std::uint64_t size = bigEndian ? Big(chunk + 4, 4) : Little(chunk + 4, 4);
+    if (Is(chunk, name))
+    {
+      found = {offset + 8, size};
+      return true;
+    }
+    offset += 8 + size + (size & 1);
+  }
+  return false;
+}
+
+// Wave64: chunks named by 16-byte identifiers whose first 4 bytes read as the RIFF names, sizes of 8
+// bytes counting the 24 bytes of the chunk header, aligned to 8 bytes.
+bool FindWave64Chunk(DescriptorIO& file, const char* name, Chunk& found)
+{
+  std::uint64_t offset = 40;
+  unsigned char chunk[24];
+  for (int i = 0; i < kMaxChunks && ReadAt(file, offset, chunk, 24); ++i)
+  {
+    const std::uint64_t size = Little(chunk + 16, 8);
+    if (size < 24)
+      return false;
+    if (Is(chunk, name))
+    {
+      found = {offset + 24, size - 24};
+      return true;
+    }
+    offset += (size + 7) & ~std::uint64_t{7};
+  }
+  return false;
 }
 
 // The data chunk of a RIFF WAVE, RF64 or BW64 file: where its audio starts, the size the chunk
@@ -60,27 +109,31 @@ struct WaveData
 
 bool FindWaveData(DescriptorIO& file, WaveData& data)
 {
-  std::uint64_t offset = 12;
-  unsigned char chunk[16];
-  for (int i = 0; i < kMaxChunks && ReadAt(file, offset, chunk, 8); ++i)
-  {
-    const std::uint64_t size = Little(chunk + 4, 4);
-    if (Is(chunk, "ds64") && ReadAt(file, offset + 8, chunk, 16))
-      data.mLongSize = Little(chunk + 8, 8);
-    else if (Is(chunk, "data"))
-    {
-      data.mOffset = offset + 8;
-      data.mSize = size;
-      return true;
-    }
-    offset += 8 + size + (size & 1);
-  }
-  return false;
+  Chunk ds64;
+  Chunk chunk;
+  unsigned char sizes[16];
+  if (FindChunk(file, "ds64", false, ds64) && ReadAt(file, ds64.mContents, sizes, 16))
+    data.mLongSize = Little(sizes + 8, 8);
+  if (!FindChunk(file, "data", false, chunk))
+    return false;
+  data.mOffset = chunk.mContents;
+  data.mSize = chunk.mSize;
+  return true;
 }
 
 bool IsWave(const unsigned char* head)
 {
   return (Is(head, "RIFF") || Is(head, "RF64") || Is(head, "BW64")) && Is(head + 8, "WAVE");
+}
+
+bool IsWave64(const unsigned char* head)
+{
+  return Is(head, "riff") && Is(head + 4, "\x2e\x91\xcf\x11") && Is(head + 24, "wave");
+}
+
+bool IsAiff(const unsigned char* head)
+{
+  return Is(head, "FORM") && (Is(head + 8, "AIFF") || Is(head + 8, "AIFC"));
 }
 
 std::int64_t WaveFrames(DescriptorIO& file, int bytesPerFrame)
@@ -91,41 +144,78 @@ std::int64_t WaveFrames(DescriptorIO& file, int bytesPerFrame)
   return Frames(data.mSize == kOpenLength ? data.mLongSize : data.mSize, bytesPerFrame);
 }
 
-// Wave64: chunks named by 16-byte identifiers whose first 4 bytes read as the RIFF names, sizes of 8
-// bytes counting the 24 bytes of the chunk header, aligned to 8 bytes.
-std::int64_t Wave64Frames(DescriptorIO& file, int bytesPerFrame)
+// AIFF and AIFF-C declare the frames themselves, in the COMM chunk.
+std::int64_t AiffFrames(DescriptorIO& file)
 {
-  std::uint64_t offset = 40;
+  Chunk common;
+  unsigned char fields[6];
+  if (!FindChunk(file, "COMM", true, common) || !ReadAt(file, common.mContents, fields, 6))
+    return -1;
+  const std::uint64_t frames = Big(fields + 2, 4);
+  return frames == 0 || frames == kOpenLength ? -1 : static_cast<std::int64_t>(frames);
+}
+
+// Core Audio Format: chunks of a 4-byte type and a signed 8-byte size after an 8-byte file header. The
+// desc chunk gives the bytes and frames of a packet; packets of constant size (PCM, u-law, A-law) are
+// counted in the data chunk, whose size (unless -1: open, to the end of the file) includes a 4-byte
+// edit count; packets of varying size (ALAC) are counted by the packet table's valid frames.
+std::int64_t CafFrames(DescriptorIO& file)
+{
+  std::uint64_t offset = 8;
+  std::uint64_t bytesPerPacket = 0;
+  std::uint64_t framesPerPacket = 0;
   unsigned char chunk[24];
-  for (int i = 0; i < kMaxChunks && ReadAt(file, offset, chunk, 24); ++i)
+  for (int i = 0; i < kMaxChunks && ReadAt(file, offset, chunk, 12); ++i)
   {
-    const std::uint64_t size = Little(chunk + 16, 8);
-    if (size < 24)
+    const std::uint64_t size = Big(chunk + 4, 8);
+    if (Is(chunk, "desc") && ReadAt(file, offset + 12, chunk, 24))
+    {
+      bytesPerPacket = Big(chunk + 16, 4);
+      framesPerPacket = Big(chunk + 20, 4);
+    }
+    else if (Is(chunk, "pakt") && bytesPerPacket == 0)
+    {
+      if (!ReadAt(file, offset + 12, chunk, 16))
+        return -1;
+      const std::uint64_t frames = Big(chunk + 8, 8);
+      return frames == 0 || frames > static_cast<std::uint64_t>(INT64_MAX) ? -1 : static_cast<std::int64_t>(frames);
+    }
+    else if (Is(chunk, "data") && bytesPerPacket > 0)
+    {
+      if (size == kOpenLongLength || size < 4 || framesPerPacket == 0)
+        return -1;
+      const std::uint64_t packets = (size - 4) / bytesPerPacket;
+      return packets > static_cast<std::uint64_t>(INT64_MAX) / framesPerPacket
+                 ? -1
+                 : static_cast<std::int64_t>(packets * framesPerPacket);
+    }
+    if (size > kOpenLongLength / 2)
       return -1;
-    if (Is(chunk, "data"))
-      return Frames(size - 24, bytesPerFrame);
-    offset += (size + 7) & ~std::uint64_t{7};
+    offset += 12 + size;
   }
   return -1;
 }
 
-// AIFF and AIFF-C declare the frames themselves, in the COMM chunk.
-std::int64_t AiffFrames(DescriptorIO& file)
+// Creative Voice: blocks of a 1-byte type and a 3-byte size after the header, whose own size is at
+// byte 20. The audio is that of the first sound block: type 1 (2 bytes of rate and codec before it)
+// or type 9 (12 bytes of rate, bits, channels and codec).
+std::int64_t VocFrames(DescriptorIO& file, int bytesPerFrame)
 {
-  std::uint64_t offset = 12;
-  unsigned char chunk[8];
-  for (int i = 0; i < kMaxChunks && ReadAt(file, offset, chunk, 8); ++i)
+  unsigned char block[4];
+  if (!ReadAt(file, 20, block, 2))
+    return -1;
+  std::uint64_t offset = Little(block, 2);
+  for (int i = 0; i < kMaxChunks && ReadAt(file, offset, block, 4); ++i)
   {
-    const std::uint64_t size = Big(chunk + 4, 4);
-    if (Is(chunk, "COMM"))
+    const std::uint64_t size = Little(block + 1, 3);
+    if (block[0] == 0)
+      return -1;
+    if (block[0] == 1 || block[0] == 9)
     {
-      unsigned char common[6];
-      if (!ReadAt(file, offset + 8, common, 6))
-        return -1;
-      const std::uint64_t frames = Big(common + 2, 4);
-      return frames == 0 || frames == kOpenLength ? -1 : static_cast<std::int64_t>(frames);
+      const std::uint64_t before = block[0] == 1 ? 2 : 12;
+      return size < before ? -1 : Frames(size - before, bytesPerFrame);
     }
-    offset += 8 + size + (size & 1);
+    offset += 4 + size;
   }
   return -1;
 }
@@ -134,23 +224,172 @@ std::int64_t AiffFrames(DescriptorIO& file)
 
 std::int64_t DeclaredFrames(DescriptorIO& file, int bytesPerFrame)
 {
-  if (bytesPerFrame <= 0)
-    return -1;
   unsigned char head[28];
   if (!ReadAt(file, 0, head, sizeof(head)))
     return -1;
   if (IsWave(head))
     return WaveFrames(file, bytesPerFrame);
-  if (Is(head, "riff") && Is(head + 4, "\x2e\x91\xcf\x11") && Is(head + 24, "wave"))
-    return Wave64Frames(file, bytesPerFrame);
-  if (Is(head, "FORM") && (Is(head + 8, "AIFF") || Is(head + 8, "AIFC")))
+  Chunk data;
+  if (IsWave64(head))
+    return FindWave64Chunk(file, "data", data) ? Frames(data.mSize, bytesPerFrame) : -1;
+  if (IsAiff(head))
     return AiffFrames(file);
   if (Is(head, ".snd"))
   {
     const std::uint64_t size = Big(head + 8, 4);
     return size == kOpenLength ? -1 : Frames(size, bytesPerFrame);
   }
+  if (Is(head, "caff"))
+    return CafFrames(file);
+  if (std::memcmp(head, "Creative Voice File\x1a", 20) == 0)
+    return VocFrames(file, bytesPerFrame);
+  // Audio Visual Research: the frames in its 128-byte header.
+  unsigned char frames[4];
+  if (Is(head, "2BIT") && ReadAt(file, 26, frames, 4) && Big(frames, 4) != 0)
+    return static_cast<std::int64_t>(Big(frames, 4));
   return -1;
+}
+
+namespace
+{
+
+// An IEEE 754 extended-precision number (1 sign bit, 15 exponent bits, 64 bits of mantissa with its
+// integer bit), big-endian, as AIFF stores its rate.
+double Extended(const unsigned char* bytes)
+{
+  const int exponent = static_cast<int>(Big(bytes, 2) & 0x7FFF);
+  const std::uint64_t mantissa = Big(bytes + 2, 8);
+  const double sign = (bytes[0] & 0x80) != 0 ? -1.0 : 1.0;
+  if (exponent == 0x7FFF)
+    return (mantissa << 1) == 0 ? sign * HUGE_VAL : std::nan("");
+  return sign * std::ldexp(static_cast<double>(mantissa), exponent - 16383 - 63);
+}
+
+double BigDouble(const unsigned char* bytes)
+{
+  const std::uint64_t bits = Big(bytes, 8);
+  double value = 0.0;
+  std::memcpy(&value, &bits, sizeof(value));
+  return value;
+}
+
+} // namespace
+
+bool DeclaredRate(DescriptorIO& file, double& rate)
+{
+  unsigned char head[28];
+  unsigned char field[10];
+  Chunk format;
+  if (!ReadAt(file, 0, head, sizeof(head)))
+    return false;
+  // WAVE's and Wave64's fmt chunks: a format tag, the channels, then the rate, of 2, 2 and 4 bytes.
+  if ((IsWave(head) && FindChunk(file, "fmt ", false, format)) || (IsWave64(head) && FindWave64Chunk(file, "fmt ", format)))
+  {
+    if (!ReadAt(file, format.mContents + 4, field, 4))
+      return false;
+    rate = static_cast<double>(Little(field, 4));
+    return true;
+  }
+  // AIFF's COMM chunk: the channels, the frames and the bits, of 2, 4 and 2 bytes, then the rate.
+  if (IsAiff(head))
+  {
+    if (!FindChunk(file, "COMM", true, format) || !ReadAt(file, format.mContents + 8, field, 10))
+      return false;
+    rate = Extended(field);
+    return true;
+  }
+  if (Is(head, ".snd"))
+  {
+    rate = static_cast<double>(Big(head + 16, 4));
+    return true;
+  }
+  // CAF: the desc chunk comes first, and starts with the rate.
+  if (Is(head, "caff") && Is(head + 8, "desc") && ReadAt(file, 20, field, 8))
+  {
+    rate = BigDouble(field);
+    return true;
+  }
+  return false;
+}
+
+namespace
+{
+
+// Chunks with names of printable characters run from offset to exactly the end of the file (the last
+// one's pad byte may be missing), at least one of them.
+bool ChunksRunToTheEnd(DescriptorIO& file, std::uint64_t offset, std::uint64_t length)
+{
+  unsigned char chunk[8];
+  for (int i = 0; i < kMaxChunks && offset < length && ReadAt(file, offset, chunk, 8); ++i)
+  {
+    for (int c = 0; c < 4; ++c)
+      if (chunk[c] < 0x20 || chunk[c] > 0x7E)
+        return false;
+    const std::uint64_t size = Little(chunk + 4, 4);
+    offset += 8 + size;
+    if (offset == length)
+      return true;
+    offset += size & 1;
+    if (offset == length)
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
+std::int64_t OpenWaveFramesBeforeChunks(DescriptorIO& file, int bytesPerFrame)
+{
+  unsigned char head[12];
+  WaveData data;
+  if (bytesPerFrame <= 0 || !ReadAt(file, 0, head, sizeof(head)) || !IsWave(head) || !FindWaveData(file, data) ||
+      !data.Open())
+    return -1;
+  const sf_count_t length = DescriptorIO::Operations()->get_filelen(&file);
+  if (length <= 0 || length == SF_COUNT_MAX || data.mOffset >= static_cast<std::uint64_t>(length))
+    return -1;
+  if (ChunksRunToTheEnd(file, data.mOffset, static_cast<std::uint64_t>(length)))
+    return 0;
+  // A fact chunk's count of frames, where a writer gave it though it left the data size open.
+  Chunk fact;
+  unsigned char count[4];
+  if (!FindChunk(file, "fact", false, fact) || fact.mSize < 4 || !ReadAt(file, fact.mContents, count, 4))
+    return -1;
+  const std::uint64_t frames = Little(count, 4);
+  const std::uint64_t end = data.mOffset + frames * static_cast<std::uint64_t>(bytesPerFrame);
+  return frames > 0 && frames < kOpenLength && end < static_cast<std::uint64_t>(length) &&
+                 ChunksRunToTheEnd(file, end + (end - data.mOffset) % 2, static_cast<std::uint64_t>(length))
+             ? static_cast<std::int64_t>(frames)
+             : -1;
+}
+
+bool OggEndsWhole(DescriptorIO& file)
+{
+  // A page holds at most 255 segments of at most 255 bytes after its 27-byte header and their table.
+  constexpr sf_count_t kLongestPage = 27 + 255 + 255 * 255;
+  const sf_count_t length = DescriptorIO::Operations()->get_filelen(&file);
+  if (length <= 0 || length == SF_COUNT_MAX)
+    return true;
+  const sf_count_t from = length > kLongestPage ? length - kLongestPage : 0;
+  std::vector<unsigned char> tail(static_cast<std::size_t>(length - from));
+  if (!ReadAt(file, static_cast<std::uint64_t>(from), tail.data(), tail.size()))
+    return false;
+  // The last page is the one whose header, segment table and segments end where the file does; the
+  // stream's last page carries the end-of-stream flag.
+  for (std::size_t at = tail.size() >= 27 ? tail.size() - 27 : 0; at + 27 <= tail.size(); --at)
+  {
+    if (Is(&tail[at], "OggS") && (tail[at + 5] & 0x04) != 0 && at + 27 + tail[at + 26] <= tail.size())
+    {
+      std::size_t end = at + 27 + tail[at + 26];
+      for (std::size_t i = 0; i < tail[at + 26]; ++i)
+        end += tail[at + 27 + i];
+      if (end == tail.size())
+        return true;
+    }
+    if (at == 0)
+      break;
+  }
+  return false;
 }
 
 std::int64_t OpenWaveDataOffset(DescriptorIO& file)

@@ -131,6 +131,17 @@ sf_count_t DescriptorIO::ReadAt(sf_count_t offset, void* data, sf_count_t bytes)
 {
   auto* at = static_cast<char*>(data);
   sf_count_t done = 0;
+  if (mStream)
+  {
+    // Only what the stream still keeps: reading on would take bytes from it out of turn.
+    const sf_count_t from = mStart + offset;
+    const sf_count_t kept = mKeptFrom + static_cast<sf_count_t>(mKept.size());
+    if (offset < 0 || from < mKeptFrom || from >= kept)
+      return 0;
+    done = std::min(bytes, kept - from);
+    std::memcpy(at, mKept.data() + (from - mKeptFrom), static_cast<std::size_t>(done));
+    return done;
+  }
   while (done < bytes)
   {
     const ssize_t got = pread(mDescriptor, at + done, static_cast<size_t>(bytes - done),

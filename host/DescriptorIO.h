@@ -39,7 +39,8 @@ public:
   // Reads up to bytes at the position and moves past them; fewer at the end of the file or after a
   // failure (kept).
   sf_count_t ReadNext(void* data, sf_count_t bytes);
-  // Reads up to bytes at an offset of a file (not a stream) without moving the position, as pread.
+  // Reads up to bytes at an offset without moving the position, as pread; of a stream, only what it
+  // keeps (KeepWhatIsRead).
   sf_count_t ReadAt(sf_count_t offset, void* data, sf_count_t bytes);
 
   // While on, everything read from a stream is kept, so that a later seek may go back to it; a read

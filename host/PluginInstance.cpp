@@ -5,6 +5,7 @@
 #include "aax/AAX_IEffectParameters.h"
 #include "host/ComponentStem.h"
 #include "host/PluginModule.h"
+#include "host/PluginRates.h"
 #include "host/SettingValueReader.h"
 
 #include <algorithm>
@@ -17,19 +18,6 @@ namespace
 {
 // Characters a host gives parameter names and value texts in its lists.
 constexpr std::int32_t kTextLength = 32;
-
-// The sample rates the plug-in runs at, as it publishes them: the host interface has no query for
-// them, and the plug-in refuses others at initialisation with AAX_ERROR_INVALID_ARGUMENT.
-constexpr double kLowestRate = 1e-30;
-constexpr double kHighestRate = 1e9;
-constexpr const char* kRatesText = "1e-30 Hz to 1 GHz";
-
-std::string RateText(double rate)
-{
-  char text[64];
-  std::snprintf(text, sizeof(text), rate == std::floor(rate) ? "%.0f" : "%g", rate);
-  return text;
-}
 
 std::string Lower(std::string text)
 {
@@ -71,10 +59,9 @@ bool PluginInstance::Create(const PluginModule& module, const std::string& effec
                                                   ComponentStem(component, AAX_eProperty_OutputStemFormat));
   const AAX_Result result = mEffect->Initialize(mController.get());
   mInitialized = true;
-  if (result == AAX_ERROR_INVALID_ARGUMENT && !(sampleRate >= kLowestRate && sampleRate <= kHighestRate))
+  if (result == AAX_ERROR_INVALID_ARGUMENT && !PluginTakesRate(sampleRate))
   {
-    error = "the plug-in does not run at " + RateText(sampleRate) + " Hz (it takes rates from " + kRatesText +
-            ")";
+    error = PluginRateRefusal(sampleRate);
     return false;
   }
   if (result != AAX_SUCCESS)

@@ -3,10 +3,15 @@
 #include "host/DeclaredFrames.h"
 #include "host/DescriptorIO.h"
 #include "host/InterruptGuard.h"
+#include "host/LibraryNoticeMute.h"
+#include "host/PluginRates.h"
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,13 +87,18 @@ bool SoundFileReader::Open(const std::string& path, std::string& error)
   SF_INFO info{};
   // libsndfile may look beyond the audio while it reads the header, and come back to it.
   mIO->KeepWhatIsRead(true);
-  mFile = sf_open_virtual(DescriptorIO::Operations(), SFM_READ, &info, mIO.get());
-  const std::string refusal = mFile ? "" : sf_strerror(nullptr);
-  const bool riff = !mFile && mIO->Failure() == 0 && StartsAsRF64(*mIO);
-  if (riff)
-    mFile = sf_open_virtual(RiffOperations(), SFM_READ, &info, mIO.get());
+  bool riff = false;
+  std::string refusal;
+  {
+    const LibraryNoticeMute mute;
+    mFile = sf_open_virtual(DescriptorIO::Operations(), SFM_READ, &info, mIO.get());
+    refusal = mFile ? "" : sf_strerror(nullptr);
+    riff = !mFile && mIO->Failure() == 0 && StartsAsRF64(*mIO);
+    if (riff)
+      mFile = sf_open_virtual(RiffOperations(), SFM_READ, &info, mIO.get());
+  }
   mIO->KeepWhatIsRead(false);
-  if (Failed(error))
+  if (Failed(error) || !CheckRate(info.samplerate, error))
     return false;
   if (!mFile)
   {
@@ -113,9 +123,21 @@ bool SoundFileReader::Open(const std::string& path, std::string& error)
                       mFrames >= static_cast<std::int64_t>(kOpenLength / static_cast<std::uint64_t>(bytesPerFrame));
     mLengthKnown = !open;
     // libsndfile would stop a WAVE stream at the length it read: the rest comes as raw samples.
-    return wave && open && bytesPerFrame > 0 ? ReadToTheEnd(mIO->Position(), -1, error) : true;
+    if (wave && open && bytesPerFrame > 0)
+      return ReadToTheEnd(mIO->Position(), -1, error);
+    // libsndfile gives a stream of some types (Wave64, VOC, AVR) no length though its header declares
+    // one: the stream ends there, and one that ends before is cut short (Read).
+    const std::int64_t declared = open ? DeclaredFrames(*mIO, bytesPerFrame) : -1;
+    if (declared > 0)
+    {
+      mFrames = declared;
+      mLengthKnown = true;
+      mStopAtFrames = true;
+    }
+    return true;
   }
   const std::int64_t declared = DeclaredFrames(*mIO, bytesPerFrame);
+  const bool oggWhole = container != SF_FORMAT_OGG || OggEndsWhole(*mIO);
   if (Failed(error))
     return false;
   if (declared > mFrames)
@@ -123,14 +145,43 @@ bool SoundFileReader::Open(const std::string& path, std::string& error)
     error = CutShort(declared, mFrames);
     return false;
   }
+  if (!oggWhole)
+  {
+    error = mPath + " is cut short: its last Ogg page is not all there";
+    return false;
+  }
   // A WAVE file whose length was left open is read to its end: libsndfile reads none of it for a
   // length of 0, and no more than 4 GiB for all ones.
+  // Other chunks may follow such audio where the file shows its end, right after the header among them
+  // (a finished file with no audio): they are not audio.
   const std::int64_t start = wave && bytesPerFrame > 0 ? OpenWaveDataOffset(*mIO) : -1;
+  const std::int64_t before = start >= 0 ? OpenWaveFramesBeforeChunks(*mIO, bytesPerFrame) : -1;
   if (Failed(error))
     return false;
-  if (start >= 0 && (status.st_size - start) / bytesPerFrame > mFrames)
-    return ReadToTheEnd(start, (status.st_size - start) / bytesPerFrame, error);
+  if (start < 0)
+    return true;
+  const std::int64_t toTheEnd = (status.st_size - start) / bytesPerFrame;
+  if (toTheEnd > mFrames || (before >= 0 && before != mFrames))
+    return ReadToTheEnd(start, before >= 0 ? before : toTheEnd, error);
   return true;
+}
+
+bool SoundFileReader::CheckRate(int read, std::string& error) const
+{
+  double rate = 0.0;
+  if (!DeclaredRate(*mIO, rate))
+    return !Failed(error);
+  // libsndfile keeps a rate in an int: it refuses one an int cannot hold, and rounds or bounds others.
+  const bool whole = rate >= 1.0 && rate <= static_cast<double>(INT_MAX) && rate == std::floor(rate);
+  if (whole && (!mFile || rate == static_cast<double>(read)))
+    return true;
+  if (!PluginTakesRate(rate))
+    error = PluginRateRefusal(rate);
+  else
+    error = mPath + " has a sample rate of " + RateText(rate) +
+            " Hz, which the program cannot keep: it reads and writes whole numbers of Hz up to " +
+            std::to_string(INT_MAX);
+  return false;
 }
 
 bool SoundFileReader::ReadToTheEnd(std::int64_t start, std::int64_t frames, std::string& error)
@@ -152,6 +203,7 @@ bool SoundFileReader::ReadToTheEnd(std::int64_t start, std::int64_t frames, std:
     return false;
   }
   mFrames = frames;
+  mStopAtFrames = frames >= 0;
   return true;
 }
 
@@ -173,6 +225,10 @@ std::string SoundFileReader::CutShort(std::int64_t announced, std::int64_t prese
 int SoundFileReader::Read(float* const* channels, int nFrames, std::string& error)
 {
   if (!mFile || nFrames <= 0)
+    return 0;
+  if (mStopAtFrames)
+    nFrames = static_cast<int>(std::min<std::int64_t>(nFrames, mFrames - mPosition));
+  if (nFrames <= 0)
     return 0;
   const std::size_t samples = static_cast<std::size_t>(nFrames) * static_cast<std::size_t>(mChannels);
   sf_count_t read = 0;

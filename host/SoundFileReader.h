@@ -46,6 +46,9 @@ private:
   // Reads the file's audio as raw samples of its format: frames of them from byte start (frames -1:
   // all that follows in a stream). For WAVE and RF64 audio whose length was left open.
   bool ReadToTheEnd(std::int64_t start, std::int64_t frames, std::string& error);
+  // False, with error naming the rate, when the header gives a rate libsndfile did not read as it is
+  // (read: its reading; the file may have been refused for it) or the plug-in does not take.
+  bool CheckRate(int read, std::string& error) const;
   // True when the I/O failed (error then says so, or names the signal that ended a wait).
   bool Failed(std::string& error) const;
   // One line for a file that holds fewer frames than it announces.
@@ -59,6 +62,8 @@ private:
   int mSampleRate = 0;
   std::int64_t mFrames = 0;
   bool mLengthKnown = true;
+  // Reads end at mFrames: libsndfile would read on, into what follows the audio.
+  bool mStopAtFrames = false;
   std::int64_t mPosition = 0; // frames read so far
   int mFormat = 0;
   SampleFormat mSamples{0};

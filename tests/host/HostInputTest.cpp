@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
+#include <limits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -259,6 +261,277 @@ TEST(HostInput, OpenLengthRF64IsReadToItsEnd)
     EXPECT_EQ(ReadBytes(dir / "file.wav"), plain);
     EXPECT_EQ(ReadBytes(dir / "stream.wav"), plain);
   }
+}
+
+} // namespace
+
+namespace
+{
+
+// A run of the host program over bytes given as a file, or as a stream through a FIFO.
+RunResult ProcessBytes(const ScratchDir& dir, const std::string& name, const std::vector<unsigned char>& bytes,
+                       bool stream, const std::vector<std::string>& options)
+{
+  std::vector<std::string> arguments = {"process", dir / name, dir / "out.wav"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  if (!stream)
+  {
+    WriteBytes(dir / name, bytes);
+    return RunHost(arguments);
+  }
+  if (mkfifo((dir / name).c_str(), 0644) != 0)
+    return {};
+  ProgramRun host(QUENDALE_HOST_PROGRAM, arguments);
+  EXPECT_TRUE(FeedFifo(dir / name, bytes));
+  return host.Wait(60.0);
+}
+
+// A file whose header declares its length and that ends before it is refused, as a file and as a
+// stream, whatever its type: nothing rendered, nothing written.
+TEST(HostInput, CutShortInputOfEachTypeIsRefused)
+{
+  struct Type
+  {
+    const char* mName;
+    int mFormat;
+  };
+  const Type types[] = {
+      {"in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},  {"in.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16},
+      {"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24}, {"in.au", SF_FORMAT_AU | SF_FORMAT_FLOAT},
+      {"in.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16},  {"alac.caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_16},
+      {"in.voc", SF_FORMAT_VOC | SF_FORMAT_PCM_16},  {"in.avr", SF_FORMAT_AVR | SF_FORMAT_PCM_16},
+  };
+  for (const Type& type : types)
+  {
+    const ScratchDir dir;
+    WriteSignal(dir / type.mName, ESignal::kLoud, 44100, 2, type.mFormat & SF_FORMAT_SUBMASK, kFrames,
+                type.mFormat & SF_FORMAT_TYPEMASK);
+    const std::vector<unsigned char> whole = ReadBytes(dir / type.mName);
+    unlink((dir / type.mName).c_str());
+    // VOC's last byte ends the file, after the audio: without it the audio is all there.
+    const bool voc = (type.mFormat & SF_FORMAT_TYPEMASK) == SF_FORMAT_VOC;
+    for (const std::size_t cut : {0, 1, 4, 100, 4000})
+      for (const bool stream : {false, true})
+      {
+        SCOPED_TRACE(std::string(type.mName) + " " + std::to_string(cut) + " bytes short" +
+                     (stream ? ", streamed" : ""));
+        const std::vector<unsigned char> bytes(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(cut));
+        const RunResult run = ProcessBytes(dir, type.mName, bytes, stream, {"--format", "pcm16"});
+        if (cut == 0 || (voc && cut == 1))
+        {
+          EXPECT_EQ(run.mExitCode, 0) << run.mErr;
+          EXPECT_NE(run.mOut.find("frames:   2000\n"), std::string::npos) << run.mOut;
+        }
+        else
+        {
+          EXPECT_EQ(run.mExitCode, 1);
+          EXPECT_EQ(Lines(run.mErr).size(), 1u) << run.mErr;
+          // libsndfile itself refuses a packet table that runs past the audio.
+          const bool said = run.mErr.find(dir / type.mName + " is cut short: its header announces 2000 frames") !=
+                                std::string::npos ||
+                            run.mErr.find(dir / type.mName + " as a sound file: Supported file format but file "
+                                                             "is malformed") != std::string::npos;
+          EXPECT_TRUE(said) << run.mErr;
+          EXPECT_EQ(dir.Files(), std::vector<std::string>{type.mName});
+        }
+        unlink((dir / type.mName).c_str());
+        unlink((dir / "out.wav").c_str());
+      }
+  }
+}
+
+TEST(HostInput, OggFileCutShortSaysSo)
+{
+  const ScratchDir dir;
+  WriteSignal(dir / "in.ogg", ESignal::kLoud, 44100, 2, SF_FORMAT_VORBIS, kFrames, SF_FORMAT_OGG);
+  const std::vector<unsigned char> whole = ReadBytes(dir / "in.ogg");
+  for (const std::size_t cut : {1, 100})
+  {
+    SCOPED_TRACE(cut);
+    const std::vector<unsigned char> bytes(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(cut));
+    const RunResult run = ProcessBytes(dir, "in.ogg", bytes, false, {"--format", "float"});
+    EXPECT_EQ(run.mExitCode, 1);
+    EXPECT_EQ(run.mErr, "quendale-host: " + dir / "in.ogg" + " is cut short: its last Ogg page is not all there\n");
+    EXPECT_EQ(dir.Files(), std::vector<std::string>{"in.ogg"});
+  }
+}
+
+void PutBig(std::vector<unsigned char>& bytes, std::size_t at, std::uint64_t value, int count)
+{
+  for (int i = 0; i < count; ++i)
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(value >> (8 * (count - 1 - i)));
+}
+
+std::size_t Find(const std::vector<unsigned char>& bytes, const std::string& text)
+{
+  return std::string(bytes.begin(), bytes.end()).find(text);
+}
+
+// An open WAVE data length (0 or all ones) followed by other chunks: a finished file without audio
+// when they follow the header at once, and audio up to where a fact chunk says it ends.
+TEST(HostInput, ChunksAfterAudioOfOpenLengthAreNotAudio)
+{
+  const ScratchDir dir;
+  WriteSignal(dir / "in.wav", ESignal::kLoud, 44100, 2, SF_FORMAT_PCM_16, kFrames);
+  ASSERT_EQ(RunHost({"process", dir / "in.wav", dir / "plain.wav"}).mExitCode, 0);
+  const std::vector<unsigned char> wave = ReadBytes(dir / "in.wav");
+  ASSERT_EQ(wave.size(), 44u + 4 * kFrames);
+  // A LIST chunk of 105 frames' bytes, and one with an odd size and its pad byte.
+  std::vector<unsigned char> list = {'L', 'I', 'S', 'T', 0, 0, 0, 0, 'I', 'N', 'F', 'O'};
+  list.resize(8 + 4 * 105, 'x');
+  PutLittle(list, 4, list.size() - 8, 4);
+  const std::vector<unsigned char> odd = {'I', 'S', 'F', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+  const std::vector<unsigned char> fact = {'f', 'a', 'c', 't', 4, 0, 0, 0, 0xD0, 0x07, 0, 0}; // 2000
+
+  struct Layout
+  {
+    const char* mWhat;
+    std::uint32_t mDataSize;
+    bool mFact;
+    bool mAudio;
+    std::vector<unsigned char> mAfter;
+  };
+  const Layout layouts[] = {
+      {"empty data of 0, then LIST", 0, false, false, list},
+      {"empty data of all ones, then LIST", 0xFFFFFFFFu, false, false, list},
+      {"empty data of 0, then two chunks", 0, false, false, odd},
+      {"audio of open length counted by fact, then LIST", 0xFFFFFFFFu, true, true, list},
+      {"audio of length 0 counted by fact, then an odd chunk", 0, true, true, odd},
+  };
+  for (const Layout& layout : layouts)
+  {
+    SCOPED_TRACE(layout.mWhat);
+    std::vector<unsigned char> bytes(wave.begin(), wave.begin() + 36);
+    if (layout.mFact)
+      bytes.insert(bytes.end(), fact.begin(), fact.end());
+    const std::vector<unsigned char> data = {'d', 'a', 't', 'a', 0, 0, 0, 0};
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    PutLittle(bytes, bytes.size() - 4, layout.mDataSize, 4);
+    if (layout.mAudio)
+      bytes.insert(bytes.end(), wave.begin() + 44, wave.end());
+    bytes.insert(bytes.end(), layout.mAfter.begin(), layout.mAfter.end());
+    if (layout.mAfter == odd)
+      bytes.insert(bytes.end(), list.begin(), list.end());
+    WriteBytes(dir / "open.wav", bytes);
+
+    const RunResult run = RunHost({"process", dir / "open.wav", dir / "out.wav"});
+    if (layout.mAudio)
+    {
+      EXPECT_EQ(run.mExitCode, 0) << run.mErr;
+      EXPECT_EQ(ReadBytes(dir / "out.wav"), ReadBytes(dir / "plain.wav"));
+    }
+    else
+    {
+      EXPECT_EQ(run.mExitCode, 1);
+      EXPECT_EQ(run.mErr, "quendale-host: " + dir / "open.wav" + " holds no audio to process\n");
+    }
+    unlink((dir / "out.wav").c_str());
+  }
+}
+
+// The rate a header gives is named when the plug-in does not take it or the program cannot keep it
+// (sound files here hold whole numbers of Hz in an int), never read as another.
+TEST(HostInput, RatesInHeadersAreNamedNeverMisread)
+{
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct RateCase
+  {
+    int mContainer;
+    double mRate;
+    const char* mNamed; // the rate as the message names it; null: the file is processed at that rate
+    bool mInRange;      // the plug-in takes the rate (the program cannot keep it)
+  };
+  const RateCase cases[] = {
+      {SF_FORMAT_CAF, 0.0, "0", false},        {SF_FORMAT_CAF, -44100.0, "-44100", false},
+      {SF_FORMAT_CAF, kNaN, "nan", false},     {SF_FORMAT_CAF, kInf, "inf", false},
+      {SF_FORMAT_CAF, -kInf, "-inf", false},   {SF_FORMAT_CAF, 0.4, "0.4", true},
+      {SF_FORMAT_CAF, 1e-30, "1e-30", true},   {SF_FORMAT_CAF, 44100.5, "44100.5", true},
+      {SF_FORMAT_CAF, 3e9, "3000000000", false}, {SF_FORMAT_CAF, 1e300, "1e+300", false},
+      {SF_FORMAT_CAF, 48000.0, nullptr, true}, {SF_FORMAT_WAV, 2147483648.0, "2147483648", false},
+      {SF_FORMAT_WAV, 4294967295.0, "4294967295", false}, {SF_FORMAT_WAV, 0.0, "0", false},
+      {SF_FORMAT_WAV, 1500000000.0, "1500000000", false}, {SF_FORMAT_WAV, 48000.0, nullptr, true},
+      {SF_FORMAT_AU, 3000000000.0, "3000000000", false}, {SF_FORMAT_AIFF, kNaN, "nan", false},
+      {SF_FORMAT_AIFF, kInf, "inf", false},    {SF_FORMAT_AIFF, 1e30, "1e+30", false},
+      {SF_FORMAT_AIFF, 0.0, "0", false},       {SF_FORMAT_AIFF, 0.4, "0.4", true},
+      {SF_FORMAT_AIFF, 22050.5, "22050.5", true}, {SF_FORMAT_AIFF, 48000.0, nullptr, true},
+  };
+  for (const RateCase& c : cases)
+  {
+    SCOPED_TRACE(std::to_string(c.mContainer) + " at " + std::to_string(c.mRate) + " Hz");
+    const ScratchDir dir;
+    WriteSignal(dir / "in", ESignal::kLoud, 44100, 2, SF_FORMAT_PCM_16, kFrames, c.mContainer);
+    std::vector<unsigned char> bytes = ReadBytes(dir / "in");
+    switch (c.mContainer)
+    {
+    case SF_FORMAT_CAF:
+    {
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, &c.mRate, sizeof(bits));
+      PutBig(bytes, 20, bits, 8); // the desc chunk's first field
+      break;
+    }
+    case SF_FORMAT_WAV: PutLittle(bytes, 24, static_cast<std::uint64_t>(c.mRate), 4); break;
+    case SF_FORMAT_AU: PutBig(bytes, 16, static_cast<std::uint64_t>(c.mRate), 4); break;
+    default:
+    {
+      // The COMM chunk's 80-bit rate: sign and exponent, then a mantissa with its integer bit.
+      const std::size_t at = Find(bytes, "COMM") + 16;
+      int exponent = 0;
+      const double mantissa = std::frexp(c.mRate, &exponent);
+      if (std::isnan(c.mRate) || std::isinf(c.mRate))
+      {
+        PutBig(bytes, at, 0x7FFF, 2);
+        PutBig(bytes, at + 2, std::isnan(c.mRate) ? 0xC000000000000000u : 0x8000000000000000u, 8);
+      }
+      else if (c.mRate == 0.0)
+      {
+        PutBig(bytes, at, 0, 2);
+        PutBig(bytes, at + 2, 0, 8);
+      }
+      else
+      {
+        PutBig(bytes, at, static_cast<std::uint64_t>(exponent - 1 + 16383), 2);
+        PutBig(bytes, at + 2, static_cast<std::uint64_t>(std::ldexp(mantissa, 64)), 8);
+      }
+    }
+    }
+    WriteBytes(dir / "in", bytes);
+
+    const RunResult run = RunHost({"process", dir / "in", dir / "out"});
+    if (!c.mNamed)
+    {
+      EXPECT_EQ(run.mExitCode, 0) << run.mErr;
+      EXPECT_NE(run.mOut.find("rate:     48000 Hz\n"), std::string::npos) << run.mOut;
+      continue;
+    }
+    EXPECT_EQ(run.mExitCode, 1);
+    const std::string named = std::string(c.mNamed) + " Hz";
+    EXPECT_EQ(run.mErr, "quendale-host: " +
+                            (c.mInRange ? dir / "in" + " has a sample rate of " + named +
+                                              ", which the program cannot keep: it reads and writes whole "
+                                              "numbers of Hz up to 2147483647"
+                                        : "the plug-in does not run at " + named +
+                                              " (it takes rates from 1e-30 Hz to 1 GHz)") +
+                            "\n");
+    EXPECT_EQ(dir.Files(), std::vector<std::string>{"in"});
+  }
+}
+
+// libmpg123 prints its own notices on stderr (an MP3 cut short leaves its Xing header's size off);
+// a run that succeeds says only its CPU time there.
+TEST(HostInput, CutMp3RendersWithOneLineOnStderr)
+{
+  const ScratchDir dir;
+  WriteSignal(dir / "in.mp3", ESignal::kLoud, 44100, 2, SF_FORMAT_MPEG_LAYER_III, 44100, SF_FORMAT_MPEG);
+  std::vector<unsigned char> bytes = ReadBytes(dir / "in.mp3");
+  bytes.resize(bytes.size() - 1000);
+  WriteBytes(dir / "in.mp3", bytes);
+  const RunResult run = RunHost({"process", dir / "in.mp3", dir / "out.wav", "--format", "pcm16"});
+  EXPECT_EQ(run.mExitCode, 0) << run.mErr;
+  const std::vector<std::string> lines = Lines(run.mErr);
+  ASSERT_EQ(lines.size(), 1u) << run.mErr;
+  EXPECT_EQ(lines[0].rfind("dsp_cpu=", 0), 0u) << lines[0];
 }
 
 } // namespace
