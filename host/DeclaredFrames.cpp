@@ -2,6 +2,7 @@
 
 #include "host/DescriptorIO.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -39,6 +40,7 @@ bool ReadAt(DescriptorIO& file, std::uint64_t offset, unsigned char* bytes, std:
 }
 
 bool Is(const unsigned char* bytes, const char* text) { return std::memcmp(bytes, text, 4) == 0; }
+bool Is2(const unsigned char* bytes, const char* text) { return std::memcmp(bytes, text, 2) == 0; }
 
 std::int64_t Frames(std::uint64_t bytes, int bytesPerFrame)
 {
@@ -220,9 +222,113 @@ std::int64_t VocFrames(DescriptorIO& file, int bytesPerFrame)
   return -1;
 }
 
+
+// NIST SPHERE: a text header of "name -type value" lines, its size on the second line; the frames are
+// its sample_count.
+std::int64_t NistFrames(DescriptorIO& file)
+{
+  unsigned char bytes[4096] = {};
+  const sf_count_t got = file.ReadAt(0, bytes, sizeof(bytes) - 1);
+  if (got < 16 || std::memcmp(bytes, "NIST_1A\n", 8) != 0)
+    return -1;
+  const char* text = reinterpret_cast<const char*>(bytes);
+  const char* field = std::strstr(text, "\nsample_count -i ");
+  const char* end = std::strstr(text, "\nend_head");
+  if (field == nullptr || (end != nullptr && field > end))
+    return -1;
+  std::uint64_t frames = 0;
+  const char* digit = field + std::strlen("\nsample_count -i ");
+  for (; *digit >= '0' && *digit <= '9' && frames < kOpenLongLength / 20; ++digit)
+    frames = frames * 10 + static_cast<std::uint64_t>(*digit - '0');
+  return frames == 0 || *digit != '\n' ? -1 : static_cast<std::int64_t>(frames);
+}
+
+// MAT4: matrices of a 20-byte header (type, rows, columns, imaginary flag, name length), the name
+// and the numbers; a type under 1000 is little-endian, from 1000 to 1999 big-endian. The first holds
+// the rate (one double), the second the audio: a row per channel, a column per frame.
+std::int64_t Mat4Frames(DescriptorIO& file)
+{
+  unsigned char header[20];
+  if (!ReadAt(file, 0, header, sizeof(header)))
+    return -1;
+  const bool big = Little(header, 4) >= 1000;
+  const auto field = [&](int index) { return big ? Big(header + 4 * index, 4) : Little(header + 4 * index, 4); };
+  if (field(0) % 1000 != 0 || field(1) != 1 || field(2) != 1 || field(4) > 256)
+    return -1;
+  if (!ReadAt(file, 20 + field(4) + 8, header, sizeof(header)))
+    return -1;
+  const std::uint64_t frames = field(2);
+  return frames == 0 || frames >= kOpenLength ? -1 : static_cast<std::int64_t>(frames);
+}
+
+// MAT5: a 128-byte header whose last 2 bytes tell the byte order ("IM": little-endian), then data
+// elements of a 4-byte type and a 4-byte size. The first matrix holds the rate, the second the
+// audio; inside a matrix its flags (a 16-byte element) come first, then its dimensions: rows (one a
+// channel) and columns (one a frame).
+std::int64_t Mat5Frames(DescriptorIO& file)
+{
+  unsigned char bytes[24];
+  if (!ReadAt(file, 126, bytes, 2) || (!Is2(bytes, "IM") && !Is2(bytes, "MI")))
+    return -1;
+  const bool big = Is2(bytes, "MI");
+  const auto number = [&](const unsigned char* at) { return big ? Big(at, 4) : Little(at, 4); };
+  std::uint64_t offset = 128;
+  constexpr std::uint64_t kMatrix = 14;
+  constexpr std::uint64_t kInt32 = 5;
+  for (int matrix = 0; matrix < 2; ++matrix)
+  {
+    if (!ReadAt(file, offset, bytes, 8) || number(bytes) != kMatrix)
+      return -1;
+    if (matrix == 0)
+    {
+      offset += 8 + number(bytes + 4);
+      continue;
+    }
+    if (!ReadAt(file, offset + 8 + 16, bytes, 16) || number(bytes) != kInt32 || number(bytes + 4) != 8)
+      return -1;
+  }
+  const std::uint64_t frames = number(bytes + 12);
+  return frames == 0 || frames >= kOpenLength ? -1 : static_cast<std::int64_t>(frames);
+}
+
+// MIDI Sample Dump: a 21-byte dump header, then packets of 127 bytes, each of 5 bytes, 120 bytes of
+// samples and 2 more. The samples take 2, 3 or 4 bytes of 7 bits, as their bits need.
+constexpr std::uint64_t kSdsHeader = 21;
+constexpr std::uint64_t kSdsPacket = 127;
+constexpr std::uint64_t kSdsPacketSamples = 120;
+
+std::uint64_t Seven(const unsigned char* bytes, int count)
+{
+  std::uint64_t value = 0;
+  for (int i = count - 1; i >= 0; --i)
+    value = (value << 7) | (bytes[i] & 0x7F);
+  return value;
+}
+
+bool IsSds(const unsigned char* head) { return head[0] == 0xF0 && head[1] == 0x7E && head[3] == 0x01; }
+
+// Its length, in samples (one channel), at byte 10.
+std::int64_t SdsFrames(const unsigned char* head)
+{
+  const std::uint64_t frames = Seven(head + 10, 3);
+  return frames == 0 ? -1 : static_cast<std::int64_t>(frames);
+}
+
+// FastTracker 2 instrument: a 298-byte header whose last 2 bytes count the samples, then a 40-byte
+// header for each, starting with its length in bytes; bit 4 of its type byte (at 14) marks 16-bit
+// samples. libsndfile writes a length of 0: none declared.
+std::int64_t XiFrames(DescriptorIO& file)
+{
+  unsigned char bytes[17];
+  if (!ReadAt(file, 296, bytes, 2) || Little(bytes, 2) != 1 || !ReadAt(file, 298, bytes, 15))
+    return -1;
+  const std::uint64_t size = Little(bytes, 4);
+  return size == 0 ? -1 : static_cast<std::int64_t>(size / ((bytes[14] & 0x10) != 0 ? 2 : 1));
+}
+
 } // namespace
 
-std::int64_t DeclaredFrames(DescriptorIO& file, int bytesPerFrame)
+std::int64_t DeclaredFrames(DescriptorIO& file, int bytesPerFrame, int container)
 {
   unsigned char head[28];
   if (!ReadAt(file, 0, head, sizeof(head)))
@@ -247,7 +353,36 @@ std::int64_t DeclaredFrames(DescriptorIO& file, int bytesPerFrame)
   unsigned char frames[4];
   if (Is(head, "2BIT") && ReadAt(file, 26, frames, 4) && Big(frames, 4) != 0)
     return static_cast<std::int64_t>(Big(frames, 4));
-  return -1;
+  // IFF 8SVX (and libsndfile's 16SV): a BODY chunk of the samples.
+  if (Is(head, "FORM") && (Is(head + 8, "8SVX") || Is(head + 8, "16SV")))
+    return FindChunk(file, "BODY", true, data) && data.mSize != kOpenLength ? Frames(data.mSize, bytesPerFrame) : -1;
+  // Psion WVE: the samples counted after a 16-byte name and a 2-byte version.
+  if (std::memcmp(head, "ALawSoundFile**", 16) == 0)
+    return Big(head + 18, 4) == 0 ? -1 : static_cast<std::int64_t>(Big(head + 18, 4));
+  if (IsSds(head))
+    return SdsFrames(head);
+  // The types below have no signature of their own: taken where libsndfile found the type.
+  switch (container)
+  {
+  case SF_FORMAT_NIST:
+    return NistFrames(file);
+  case SF_FORMAT_MAT4:
+    return Mat4Frames(file);
+  case SF_FORMAT_MAT5:
+    return Mat5Frames(file);
+  case SF_FORMAT_XI:
+    return XiFrames(file);
+  case SF_FORMAT_MPC2K:
+    // Akai MPC 2000: the frames at byte 30 of its 42-byte header, after its start and loop end.
+  {
+    unsigned char frames[4];
+    if (head[0] != 1 || head[1] != 4 || !ReadAt(file, 30, frames, 4) || Little(frames, 4) == 0)
+      return -1;
+    return static_cast<std::int64_t>(Little(frames, 4));
+  }
+  default:
+    return -1;
+  }
 }
 
 namespace
@@ -399,4 +534,19 @@ std::int64_t OpenWaveDataOffset(DescriptorIO& file)
   if (!ReadAt(file, 0, head, sizeof(head)) || !IsWave(head) || !FindWaveData(file, data) || !data.Open())
     return -1;
   return static_cast<std::int64_t>(data.mOffset);
+}
+
+std::int64_t SdsFramesThere(DescriptorIO& file)
+{
+  unsigned char head[kSdsHeader];
+  const sf_count_t length = DescriptorIO::Operations()->get_filelen(&file);
+  if (length <= 0 || length == SF_COUNT_MAX || !ReadAt(file, 0, head, sizeof(head)) || !IsSds(head))
+    return -1;
+  const std::uint64_t bytesPerSample = (head[6] + 6u) / 7u;
+  if (bytesPerSample < 2 || bytesPerSample > 4 || static_cast<std::uint64_t>(length) < kSdsHeader)
+    return -1;
+  const std::uint64_t packets = (static_cast<std::uint64_t>(length) - kSdsHeader) / kSdsPacket;
+  const std::uint64_t rest = (static_cast<std::uint64_t>(length) - kSdsHeader) % kSdsPacket;
+  const std::uint64_t bytes = packets * kSdsPacketSamples + std::min(kSdsPacketSamples, rest > 5 ? rest - 5 : 0);
+  return static_cast<std::int64_t>(bytes / bytesPerSample);
 }

@@ -7,12 +7,19 @@ class DescriptorIO;
 // The frames a sound file's header declares, read from the container itself. libsndfile shortens
 // its count to the audio that is there, so a file cut short would pass for a shorter whole one.
 // Read for RIFF WAVE, RF64 and BW64, Wave64, AIFF and AIFF-C, AU, CAF (its packets, or its packet
-// table's frames), VOC (its first sound block) and AVR; bytesPerFrame is the size of one frame of the
+// table's frames), VOC (its first sound block), AVR, NIST SPHERE, MAT4, MAT5, IFF 8SVX, Psion WVE,
+// MIDI Sample Dump, FastTracker 2 XI and Akai MPC 2000; container is libsndfile's type for the file
+// (NIST, MAT, XI and MPC 2000 are told by it). bytesPerFrame is the size of one frame of the
 // file's samples, for the types whose data declare bytes (0: not known, no count for them). -1 when the
 // container is another, the header leaves the length open (as streaming writers do) or is not all
 // there. The file is read at explicit offsets (a stream: what it keeps; its position is left alone); a
 // read that fails is kept by its I/O object, which the caller checks.
-std::int64_t DeclaredFrames(DescriptorIO& file, int bytesPerFrame);
+std::int64_t DeclaredFrames(DescriptorIO& file, int bytesPerFrame, int container);
+
+// The frames a MIDI Sample Dump's packets hold, up to the end of the file (a stream: once it was
+// taken whole): libsndfile counts the frames its header declares whatever follows, and reads a
+// packet cut short as a whole one. -1 for another file, or one whose length is not known.
+std::int64_t SdsFramesThere(DescriptorIO& file);
 
 // Where the audio of a WAVE or RF64 file whose length was left open starts: the audio runs to the end
 // of the file. Left open: a data chunk of 0 or all ones (as streaming writers leave it) with, in RF64,

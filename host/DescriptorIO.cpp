@@ -56,7 +56,7 @@ sf_count_t DescriptorIO::Length(void* user)
 {
   auto& io = *static_cast<DescriptorIO*>(user);
   if (io.mStream)
-    return SF_COUNT_MAX;
+    return io.mLength >= 0 ? io.mLength - io.mStart : SF_COUNT_MAX;
   struct stat status = {};
   if (fstat(io.mDescriptor, &status) != 0)
     return io.Fail(errno);
@@ -72,7 +72,7 @@ sf_count_t DescriptorIO::Seek(sf_count_t offset, int whence, void* user)
   else if (whence == SEEK_END)
   {
     // A stream has no end to seek to, as lseek says of a pipe: asked, not failed (libmpg123 asks).
-    if (io.mStream)
+    if (io.mStream && io.mLength < 0)
       return -1;
     const sf_count_t length = Length(user);
     if (length < 0)
@@ -174,6 +174,8 @@ sf_count_t DescriptorIO::ReadStream(char* data, sf_count_t bytes)
     std::memcpy(data, mKept.data() + (mPosition - mKeptFrom), static_cast<std::size_t>(done));
     mPosition += done;
   }
+  if (mLength >= 0)
+    return done;
   // Then from the stream, after the bytes a forward seek passed over, unless keeping them would take
   // the stream too far: libsndfile, looking beyond the audio, finds an end there instead.
   const sf_count_t passed = mPosition - mTaken;
@@ -194,6 +196,19 @@ sf_count_t DescriptorIO::ReadStream(char* data, sf_count_t bytes)
     }
   }
   return done;
+}
+
+bool DescriptorIO::TakeWhole(sf_count_t most)
+{
+  if (!mStream || mLength >= 0)
+    return mFailure == 0;
+  const bool keeping = mKeeping;
+  mKeeping = true;
+  if (mTaken < most)
+    TakeAll(nullptr, most - mTaken);
+  mKeeping = keeping;
+  mLength = mTaken;
+  return mFailure == 0;
 }
 
 sf_count_t DescriptorIO::TakeAll(char* data, sf_count_t count)

@@ -52,6 +52,10 @@ public:
   // Positions count from this one on, and the file ends where it did: libsndfile then reads what
   // follows as a file of its own (the raw audio after a header).
   void StartAt(sf_count_t position);
+  // Reads a stream on to its end, or until it has given most bytes, and keeps all of it: its length
+  // is then what it gave, and nothing after that is read. For the types libsndfile parses up to the
+  // length of the file, which a stream does not have. False (the failure kept) when a read fails.
+  bool TakeWhole(sf_count_t most);
 
   static constexpr sf_count_t kMaxKeptBytes = sf_count_t{16} << 20;
 
@@ -86,4 +90,6 @@ private:
   sf_count_t mKeptFrom = 0;
   std::vector<char> mKept;
   bool mKeeping = false;
+  // A stream's length once TakeWhole has read it all (absolute); -1 while unknown.
+  sf_count_t mLength = -1;
 };

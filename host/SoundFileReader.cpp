@@ -57,6 +57,14 @@ bool StartsAsRF64(DescriptorIO& io)
          std::memcmp(head, "RF64", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0 &&
          operations.seek(0, SEEK_SET, &io) == 0;
 }
+// The stream starts as a MIDI Sample Dump (a dump header); read again from its start, and left there.
+bool StartsAsSds(DescriptorIO& io)
+{
+  unsigned char head[4] = {};
+  const bool sds = io.ReadNext(head, sizeof(head)) == sizeof(head) && head[0] == 0xF0 && head[1] == 0x7E &&
+                   head[3] == 0x01;
+  return DescriptorIO::Operations()->seek(0, SEEK_SET, &io) == 0 && sds;
+}
 } // namespace
 
 SoundFileReader::~SoundFileReader()
@@ -89,6 +97,12 @@ bool SoundFileReader::Open(const std::string& path, std::string& error)
   mIO->KeepWhatIsRead(true);
   bool riff = false;
   std::string refusal;
+  // libsndfile parses a MIDI Sample Dump's header up to the file's length, which a stream does not
+  // have: such a stream is taken whole first (its files are small), and then has one.
+  if (mIO->IsStream() && StartsAsSds(*mIO))
+    mIO->TakeWhole(DescriptorIO::kMaxKeptBytes);
+  if (Failed(error))
+    return false;
   {
     const LibraryNoticeMute mute;
     mFile = sf_open_virtual(DescriptorIO::Operations(), SFM_READ, &info, mIO.get());
@@ -114,6 +128,15 @@ bool SoundFileReader::Open(const std::string& path, std::string& error)
   const int bytesPerFrame = mSamples.Bytes() * mChannels;
   const int container = mFormat & SF_FORMAT_TYPEMASK;
   const bool wave = container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX || container == SF_FORMAT_RF64;
+  // A MIDI Sample Dump's count is its header's, whether or not its packets are all there.
+  const std::int64_t sdsThere = container == SF_FORMAT_SDS ? SdsFramesThere(*mIO) : -1;
+  if (Failed(error))
+    return false;
+  if (sdsThere >= 0 && sdsThere < mFrames)
+  {
+    error = CutShort(mFrames, sdsThere);
+    return false;
+  }
   if (mIO->IsStream())
   {
     // A stream's header was written before its length was known: streaming writers leave it open
@@ -127,7 +150,7 @@ bool SoundFileReader::Open(const std::string& path, std::string& error)
       return ReadToTheEnd(mIO->Position(), -1, error);
     // libsndfile gives a stream of some types (Wave64, VOC, AVR) no length though its header declares
     // one: the stream ends there, and one that ends before is cut short (Read).
-    const std::int64_t declared = open ? DeclaredFrames(*mIO, bytesPerFrame) : -1;
+    const std::int64_t declared = open ? DeclaredFrames(*mIO, bytesPerFrame, container) : -1;
     if (declared > 0)
     {
       mFrames = declared;
@@ -136,7 +159,7 @@ bool SoundFileReader::Open(const std::string& path, std::string& error)
     }
     return true;
   }
-  const std::int64_t declared = DeclaredFrames(*mIO, bytesPerFrame);
+  const std::int64_t declared = DeclaredFrames(*mIO, bytesPerFrame, container);
   const bool oggWhole = container != SF_FORMAT_OGG || OggEndsWhole(*mIO);
   if (Failed(error))
     return false;
