@@ -198,17 +198,18 @@ sf_count_t DescriptorIO::ReadStream(char* data, sf_count_t bytes)
   return done;
 }
 
-bool DescriptorIO::TakeWhole(sf_count_t most)
+void DescriptorIO::TakeWhole(sf_count_t most, bool whole)
 {
   if (!mStream || mLength >= 0)
-    return mFailure == 0;
+    return;
   const bool keeping = mKeeping;
   mKeeping = true;
-  if (mTaken < most)
-    TakeAll(nullptr, most - mTaken);
+  // One byte more tells a stream that ends at most bytes from one that goes on.
+  if (mTaken <= most)
+    TakeAll(nullptr, most + 1 - mTaken);
   mKeeping = keeping;
-  mLength = mTaken;
-  return mFailure == 0;
+  if (mTaken <= most || !whole)
+    mLength = std::min(mTaken, most);
 }
 
 sf_count_t DescriptorIO::TakeAll(char* data, sf_count_t count)

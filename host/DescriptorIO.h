@@ -53,9 +53,10 @@ public:
   // follows as a file of its own (the raw audio after a header).
   void StartAt(sf_count_t position);
   // Reads a stream on to its end, or until it has given most bytes, and keeps all of it: its length
-  // is then what it gave, and nothing after that is read. For the types libsndfile parses up to the
-  // length of the file, which a stream does not have. False (the failure kept) when a read fails.
-  bool TakeWhole(sf_count_t most);
+  // is then what it gave, and nothing after that is read; unless it goes on past most bytes and
+  // whole is asked, when it is read on as before. For the types libsndfile parses up to the length
+  // of the file, which a stream does not have.
+  void TakeWhole(sf_count_t most, bool whole);
 
   static constexpr sf_count_t kMaxKeptBytes = sf_count_t{16} << 20;
 

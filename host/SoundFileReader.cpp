@@ -57,13 +57,26 @@ bool StartsAsRF64(DescriptorIO& io)
          std::memcmp(head, "RF64", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0 &&
          operations.seek(0, SEEK_SET, &io) == 0;
 }
-// The stream starts as a MIDI Sample Dump (a dump header); read again from its start, and left there.
-bool StartsAsSds(DescriptorIO& io)
+enum class StreamStart
 {
-  unsigned char head[4] = {};
-  const bool sds = io.ReadNext(head, sizeof(head)) == sizeof(head) && head[0] == 0xF0 && head[1] == 0x7E &&
-                   head[3] == 0x01;
-  return DescriptorIO::Operations()->seek(0, SEEK_SET, &io) == 0 && sds;
+  kSds,
+  kSvx,
+  kOther
+};
+
+// How the stream starts: a MIDI Sample Dump (a dump header), 8SVX, or another; read again from its
+// start, and left there.
+StreamStart StartOf(DescriptorIO& io)
+{
+  unsigned char head[12] = {};
+  const sf_count_t got = io.ReadNext(head, sizeof(head));
+  if (DescriptorIO::Operations()->seek(0, SEEK_SET, &io) != 0 || got < 4)
+    return StreamStart::kOther;
+  if (head[0] == 0xF0 && head[1] == 0x7E && head[3] == 0x01)
+    return StreamStart::kSds;
+  const bool svx = got == sizeof(head) && std::memcmp(head, "FORM", 4) == 0 &&
+                   (std::memcmp(head + 8, "8SVX", 4) == 0 || std::memcmp(head + 8, "16SV", 4) == 0);
+  return svx ? StreamStart::kSvx : StreamStart::kOther;
 }
 } // namespace
 
@@ -97,10 +110,13 @@ bool SoundFileReader::Open(const std::string& path, std::string& error)
   mIO->KeepWhatIsRead(true);
   bool riff = false;
   std::string refusal;
-  // libsndfile parses a MIDI Sample Dump's header up to the file's length, which a stream does not
-  // have: such a stream is taken whole first (its files are small), and then has one.
-  if (mIO->IsStream() && StartsAsSds(*mIO))
-    mIO->TakeWhole(DescriptorIO::kMaxKeptBytes);
+  // libsndfile parses the headers of a MIDI Sample Dump and of some 8SVX files up to the file's length,
+  // which a stream does not have: at its end it would never stop. Such a stream is taken whole first,
+  // and then has one: all of a sample dump (whose files are small), an 8SVX stream when it ends
+  // within what the program keeps.
+  const StreamStart opening = mIO->IsStream() ? StartOf(*mIO) : StreamStart::kOther;
+  if (opening != StreamStart::kOther)
+    mIO->TakeWhole(DescriptorIO::kMaxKeptBytes, opening == StreamStart::kSvx);
   if (Failed(error))
     return false;
   {

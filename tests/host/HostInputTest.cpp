@@ -294,30 +294,52 @@ TEST(HostInput, CutShortInputOfEachTypeIsRefused)
   {
     const char* mName;
     int mFormat;
+    int mChannels = 2;
+    int mRate = 44100;
+    std::size_t mAfterAudio = 0; // bytes at the end that are not audio
+    std::size_t mLengthAt = 0;   // where the fixture's length in bytes is written (libsndfile writes 0)
   };
   const Type types[] = {
-      {"in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},  {"in.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16},
-      {"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24}, {"in.au", SF_FORMAT_AU | SF_FORMAT_FLOAT},
-      {"in.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16},  {"alac.caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_16},
-      {"in.voc", SF_FORMAT_VOC | SF_FORMAT_PCM_16},  {"in.avr", SF_FORMAT_AVR | SF_FORMAT_PCM_16},
+      {"in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+      {"in.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16},
+      {"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
+      {"in.au", SF_FORMAT_AU | SF_FORMAT_FLOAT},
+      {"in.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16},
+      {"alac.caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_16},
+      // The end-of-file block.
+      {"in.voc", SF_FORMAT_VOC | SF_FORMAT_PCM_16, 2, 44100, 1},
+      {"in.avr", SF_FORMAT_AVR | SF_FORMAT_PCM_16},
+      {"in.nist", SF_FORMAT_NIST | SF_FORMAT_PCM_16},
+      {"in.mat4", SF_FORMAT_MAT4 | SF_FORMAT_PCM_16},
+      {"be.mat4", SF_FORMAT_MAT4 | SF_FORMAT_FLOAT | SF_ENDIAN_BIG},
+      {"in.mat5", SF_FORMAT_MAT5 | SF_FORMAT_PCM_16},
+      {"be.mat5", SF_FORMAT_MAT5 | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG},
+      {"in.mpc", SF_FORMAT_MPC2K | SF_FORMAT_PCM_16},
+      {"in.svx", SF_FORMAT_SVX | SF_FORMAT_PCM_16, 1},
+      {"in.wve", SF_FORMAT_WVE | SF_FORMAT_ALAW, 1, 8000},
+      // The last packet's end-of-dump byte.
+      {"in.sds", SF_FORMAT_SDS | SF_FORMAT_PCM_16, 1, 44100, 1},
+      {"in.xi", SF_FORMAT_XI | SF_FORMAT_DPCM_16, 1, 44100, 0, 298},
   };
   for (const Type& type : types)
   {
     const ScratchDir dir;
-    WriteSignal(dir / type.mName, ESignal::kLoud, 44100, 2, type.mFormat & SF_FORMAT_SUBMASK, kFrames,
-                type.mFormat & SF_FORMAT_TYPEMASK);
-    const std::vector<unsigned char> whole = ReadBytes(dir / type.mName);
+    WriteSignal(dir / type.mName, ESignal::kLoud, type.mRate, type.mChannels, type.mFormat & SF_FORMAT_SUBMASK,
+                kFrames, type.mFormat & (SF_FORMAT_TYPEMASK | SF_FORMAT_ENDMASK));
+    std::vector<unsigned char> whole = ReadBytes(dir / type.mName);
     unlink((dir / type.mName).c_str());
-    // VOC's last byte ends the file, after the audio: without it the audio is all there.
-    const bool voc = (type.mFormat & SF_FORMAT_TYPEMASK) == SF_FORMAT_VOC;
+    if (type.mLengthAt > 0)
+      PutLittle(whole, type.mLengthAt, 2 * kFrames, 4);
     for (const std::size_t cut : {0, 1, 4, 100, 4000})
       for (const bool stream : {false, true})
       {
+        if (cut >= whole.size()) // 8-bit mono
+          continue;
         SCOPED_TRACE(std::string(type.mName) + " " + std::to_string(cut) + " bytes short" +
                      (stream ? ", streamed" : ""));
         const std::vector<unsigned char> bytes(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(cut));
         const RunResult run = ProcessBytes(dir, type.mName, bytes, stream, {"--format", "pcm16"});
-        if (cut == 0 || (voc && cut == 1))
+        if (cut == 0 || cut <= type.mAfterAudio)
         {
           EXPECT_EQ(run.mExitCode, 0) << run.mErr;
           EXPECT_NE(run.mOut.find("frames:   2000\n"), std::string::npos) << run.mOut;
