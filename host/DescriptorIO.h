@@ -33,6 +33,8 @@ public:
   // One past the last byte written: the size the file has when every write reached it.
   sf_count_t End() const { return mEnd; }
   bool IsStream() const { return mStream; }
+  // A file, or a stream that TakeWhole read to its end.
+  bool HasLength() const { return !mStream || mLength >= 0; }
   // The position, counted from the start (StartAt).
   sf_count_t Position() const { return mPosition - mStart; }
 

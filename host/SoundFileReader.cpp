@@ -153,7 +153,8 @@ bool SoundFileReader::Open(const std::string& path, std::string& error)
     error = CutShort(mFrames, sdsThere);
     return false;
   }
-  if (mIO->IsStream())
+  // A stream taken whole is checked as a file is.
+  if (!mIO->HasLength())
   {
     // A stream's header was written before its length was known: streaming writers leave it open
     // (0 or all ones, which libsndfile takes for a length), and libsndfile gives a stream of a

@@ -114,6 +114,7 @@ TEST(HostInput, SignalsEndEveryWaitForInput)
     std::vector<std::string> mArguments; // "@x": the file x in the scratch directory
     std::size_t mAudioBytes;             // a stalled pipe (the standard input): the audio written
     bool mStalled = false;
+    bool mSampleDump = false; // the stalled pipe carries a MIDI Sample Dump, which is taken whole
   };
   const Wait waits[] = {
       {"IN a FIFO with no writer", {"process", "@fifo", "@out.wav"}, 0},
@@ -122,6 +123,7 @@ TEST(HostInput, SignalsEndEveryWaitForInput)
       {"pipe stalled after the header", {"process", "/dev/stdin", "@out.wav"}, 0, true},
       // The output is being written when the pipe stalls.
       {"pipe stalled in the audio", {"process", "/dev/stdin", "@out.wav", "--block", "64"}, 4 * 1000, true},
+      {"sample dump stalled", {"process", "/dev/stdin", "@out.wav"}, 0, true, true},
   };
   for (const Wait& wait : waits)
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
@@ -137,7 +139,14 @@ TEST(HostInput, SignalsEndEveryWaitForInput)
       {
         // The writer keeps its end open without writing more.
         ASSERT_EQ(pipe2(pipe, O_CLOEXEC), 0);
-        const std::vector<unsigned char> bytes = OpenWaveStream(dir / "in.wav", wait.mAudioBytes);
+        std::vector<unsigned char> bytes = OpenWaveStream(dir / "in.wav", wait.mAudioBytes);
+        if (wait.mSampleDump)
+        {
+          WriteSignal(dir / "dump.sds", ESignal::kLoud, 44100, 1, SF_FORMAT_PCM_16, kFrames, SF_FORMAT_SDS);
+          bytes = ReadBytes(dir / "dump.sds");
+          bytes.resize(bytes.size() / 2);
+          unlink((dir / "dump.sds").c_str());
+        }
         ASSERT_EQ(write(pipe[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
       }
       ProgramRun run(QUENDALE_HOST_PROGRAM, InDir(dir, wait.mArguments), -1, {}, -1, pipe[0]);
@@ -193,9 +202,13 @@ TEST(HostInput, StreamOfEachTypeReadsAsItsFile)
   {
     const char* mName;
     int mFormat;
+    int mChannels = 2;
   };
   const Type types[] = {
       {"in.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+      // Taken whole before libsndfile parses their headers to the end of the file.
+      {"in.sds", SF_FORMAT_SDS | SF_FORMAT_PCM_16, 1},
+      {"in.svx", SF_FORMAT_SVX | SF_FORMAT_PCM_16, 1},
       {"in.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24},
       {"in.au", SF_FORMAT_AU | SF_FORMAT_FLOAT},
       {"in.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16},
@@ -209,7 +222,7 @@ TEST(HostInput, StreamOfEachTypeReadsAsItsFile)
   {
     SCOPED_TRACE(type.mName);
     const ScratchDir dir;
-    WriteSignal(dir / type.mName, ESignal::kLoud, 44100, 2, type.mFormat & SF_FORMAT_SUBMASK, kFrames,
+    WriteSignal(dir / type.mName, ESignal::kLoud, 44100, type.mChannels, type.mFormat & SF_FORMAT_SUBMASK, kFrames,
                 type.mFormat & SF_FORMAT_TYPEMASK);
     const bool lossy = (type.mFormat & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG ||
                        (type.mFormat & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
