@@ -296,6 +296,12 @@ int SoundFileReader::Read(float* const* channels, int nFrames, std::string& erro
     return -1;
   }
   mPosition += read;
+  // libsndfile gives an Ogg stream cut short an open length, and then no audio at all.
+  if (read < nFrames && mPosition == 0 && mIO->IsStream() && (mFormat & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG)
+  {
+    error = mPath + " is cut short or cannot be read: no audio comes out of its Ogg stream";
+    return -1;
+  }
   // The frame count of an MPEG stream may be an estimate, and some streams announce none.
   const bool exactCount =
       mLengthKnown && (mFormat & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG && mFrames != SF_COUNT_MAX;

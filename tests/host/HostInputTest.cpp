@@ -375,20 +375,26 @@ TEST(HostInput, CutShortInputOfEachTypeIsRefused)
   }
 }
 
-TEST(HostInput, OggFileCutShortSaysSo)
+// An Ogg file or stream cut short says so, where libsndfile would find no audio in it.
+TEST(HostInput, OggInputCutShortSaysSo)
 {
   const ScratchDir dir;
   WriteSignal(dir / "in.ogg", ESignal::kLoud, 44100, 2, SF_FORMAT_VORBIS, kFrames, SF_FORMAT_OGG);
   const std::vector<unsigned char> whole = ReadBytes(dir / "in.ogg");
-  for (const std::size_t cut : {1, 100})
-  {
-    SCOPED_TRACE(cut);
-    const std::vector<unsigned char> bytes(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(cut));
-    const RunResult run = ProcessBytes(dir, "in.ogg", bytes, false, {"--format", "float"});
-    EXPECT_EQ(run.mExitCode, 1);
-    EXPECT_EQ(run.mErr, "quendale-host: " + dir / "in.ogg" + " is cut short: its last Ogg page is not all there\n");
-    EXPECT_EQ(dir.Files(), std::vector<std::string>{"in.ogg"});
-  }
+  unlink((dir / "in.ogg").c_str());
+  for (const bool stream : {false, true})
+    for (const std::size_t cut : {1, 100})
+    {
+      SCOPED_TRACE(std::string(stream ? "stream, " : "file, ") + std::to_string(cut));
+      const std::vector<unsigned char> bytes(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(cut));
+      const RunResult run = ProcessBytes(dir, "in.ogg", bytes, stream, {"--format", "float"});
+      EXPECT_EQ(run.mExitCode, 1);
+      EXPECT_EQ(run.mErr, "quendale-host: " + dir / "in.ogg" +
+                              (stream ? " is cut short or cannot be read: no audio comes out of its Ogg stream\n"
+                                      : " is cut short: its last Ogg page is not all there\n"));
+      EXPECT_EQ(dir.Files(), std::vector<std::string>{"in.ogg"});
+      unlink((dir / "in.ogg").c_str());
+    }
 }
 
 void PutBig(std::vector<unsigned char>& bytes, std::size_t at, std::uint64_t value, int count)
