@@ -389,9 +389,10 @@ TEST(HostInput, OggInputCutShortSaysSo)
       const std::vector<unsigned char> bytes(whole.begin(), whole.end() - static_cast<std::ptrdiff_t>(cut));
       const RunResult run = ProcessBytes(dir, "in.ogg", bytes, stream, {"--format", "float"});
       EXPECT_EQ(run.mExitCode, 1);
-      EXPECT_EQ(run.mErr, "quendale-host: " + dir / "in.ogg" +
-                              (stream ? " is cut short or cannot be read: no audio comes out of its Ogg stream\n"
-                                      : " is cut short: its last Ogg page is not all there\n"));
+      EXPECT_EQ(run.mErr,
+                "quendale-host: " + dir / "in.ogg" +
+                    (stream ? " is cut short or cannot be read: no audio comes out of its Ogg stream\n"
+                            : " is cut short: its last Ogg page is not all there\n"));
       EXPECT_EQ(dir.Files(), std::vector<std::string>{"in.ogg"});
       unlink((dir / "in.ogg").c_str());
     }
